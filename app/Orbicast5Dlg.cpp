@@ -1,0 +1,148 @@
+#include "Orbicast5Dlg.h"
+#include "MessageCatalog.h"
+#include "Messages.h"
+#include "Orbicast5App.h"
+#include "PlatformCalls.h"
+#include "../res/resource.h"
+#include <cstring>
+
+COrbicast5Dlg::COrbicast5Dlg(CWnd* parent) : CDialog(IDD_ORBICAST5_DIALOG, parent) {
+    m_hIcon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    for (int i = 0; i < 12; ++i) {
+        m_bModelChecked[i] = 1;
+        m_bTargetDone[i] = 1;
+    }
+    std::memset(m_AdapterInfo, 0, sizeof(m_AdapterInfo));
+}
+
+COrbicast5Dlg::~COrbicast5Dlg() = default;
+
+void COrbicast5Dlg::DoDataExchange(BOOL save) { CDialog::DoDataExchange(save); }
+
+LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return CDialog::WindowProc(msg, wParam, lParam);
+}
+
+BOOL COrbicast5Dlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    COrbicast5App* app = theOrbicastApp();
+
+    m_bLayeredWindow = m_IniFile.GetLayeredWindow();
+    if (m_bLayeredWindow) {
+        ModifyStyleEx(0, WS_EX_LAYERED);
+        ::SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
+    }
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    OSVERSIONINFOEXA ver{};
+    ver.dwOSVersionInfoSize = sizeof(ver);
+    if (Platform().GetVersionInfo(&ver) && ver.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        if (ver.dwMajorVersion >= 6) {
+            m_bVistaOrLater = 1;
+            if (ver.dwMinorVersion >= 2) m_bWin8OrLater = 1;
+        }
+        if (ver.dwMajorVersion == 5 && ver.dwMinorVersion == 1) m_bWinXP = 1;
+    }
+
+    OSVERSIONINFOEXA plain{};
+    plain.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+    Platform().GetVersionInfo(&plain);
+    if (plain.dwMajorVersion >= 6) {
+        HMODULE user32 = ::LoadLibraryA("user32.dll");
+        if (!user32) return FALSE;
+        typedef BOOL(WINAPI * FilterFn)(UINT, DWORD);
+        FilterFn filter = reinterpret_cast<FilterFn>(::GetProcAddress(user32, "ChangeWindowMessageFilter"));
+        if (!filter) {
+            AfxMessageBox("create windowmessage filter failed", MB_OK);
+            ::FreeLibrary(user32);
+            return FALSE;
+        }
+        filter(WM_NOTIFY_MOUSEHOOK, 1 /* MSGFLT_ADD */);
+        ::FreeLibrary(user32);
+
+        if (app && app->m_hDwmApi) {
+            typedef HRESULT(WINAPI * IsEnabledFn)(BOOL*);
+            typedef HRESULT(WINAPI * EnableFn)(UINT);
+            IsEnabledFn isEnabled =
+                reinterpret_cast<IsEnabledFn>(::GetProcAddress(app->m_hDwmApi, "DwmIsCompositionEnabled"));
+            BOOL on = FALSE;
+            if (isEnabled && isEnabled(&on) == S_OK && on) {
+                EnableFn enable = reinterpret_cast<EnableFn>(::GetProcAddress(app->m_hDwmApi, "DwmEnableComposition"));
+                if (enable) enable(0);
+                app->m_bDwmCompositionOff = 1;
+                ::Sleep(1000);
+            }
+        }
+    }
+
+    ModifyStyle(0, WS_SYSMENU);
+    if (HMENU sys = GetSystemMenu(FALSE)) {
+        ::DeleteMenu(sys, 0, MF_BYPOSITION);
+        for (int i = 0; i < 3; ++i) ::DeleteMenu(sys, 1, MF_BYPOSITION);
+    }
+
+    SetWindowText(AfxLoadString(IDS_WINDOW_TITLE).c_str());
+
+    return TRUE;
+}
+
+void COrbicast5Dlg::OnClose() {
+    if (m_bConfirmClose) {
+        m_bConfirmClose = 0;
+        std::string question = MessageText(1, 229);
+        if (::MessageBoxA(m_hWnd, question.c_str(), "Orbicast", MB_YESNO | MB_ICONQUESTION) == IDNO) return;
+    }
+    if (m_hSessionListMutex) {
+        ::CloseHandle(m_hSessionListMutex);
+        m_hSessionListMutex = nullptr;
+    }
+    AppExit();
+}
+
+BOOL COrbicast5Dlg::OnQueryEndSession() {
+    if (!CDialog::OnQueryEndSession()) return FALSE;
+    m_bConfirmClose = 0;
+    OnClose();
+    return TRUE;
+}
+
+void COrbicast5Dlg::PostNcDestroy() { CDialog::PostNcDestroy(); }
+
+void COrbicast5Dlg::BringToForeground() {
+    HWND fore = ::GetForegroundWindow();
+    DWORD ownThread = ::GetWindowThreadProcessId(m_hWnd, nullptr);
+    DWORD foreThread = fore ? ::GetWindowThreadProcessId(fore, nullptr) : 0;
+    if (ownThread == foreThread) {
+        ::SetForegroundWindow(m_hWnd);
+        return;
+    }
+    DWORD self = ::GetCurrentThreadId();
+    ::AttachThreadInput(self, foreThread, TRUE);
+    ::SetForegroundWindow(m_hWnd);
+    ::AttachThreadInput(self, foreThread, FALSE);
+}
+
+void COrbicast5Dlg::PumpMessages() {
+    CWinApp* app = AfxGetApp();
+    DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start <= 100) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!app || !app->PumpMessage()) {
+                ::PostQuitMessage(0);
+                break;
+            }
+        }
+        ::Sleep(1);
+    }
+}
+
+// Options-panel readers. Without the panel they answer as unchecked controls.
+int COrbicast5Dlg::GetProcessQualityOption() { return 1; }
+int COrbicast5Dlg::IsLayeredCaptureChecked() { return 0; }
+int COrbicast5Dlg::IsPresenterModeChecked() { return BST_UNCHECKED; }
+int COrbicast5Dlg::IsDisplayUserNameChecked() { return BST_UNCHECKED; }
+std::string COrbicast5Dlg::GetDisplayUserName() { return std::string(); }
+int COrbicast5Dlg::IsNetworkConfirmSkipChecked() { return BST_UNCHECKED; }

@@ -1,0 +1,156 @@
+#pragma once
+#include "../framework/Afx.h"
+#include "../link/AdapterInfo.h"
+#include "../link/ConnectIpData.h"
+#include "../link/SessionInfo.h"
+#include "../wizard/DiscData.h"
+#include "IniFile.h"
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> CAddressList;
+typedef std::vector<stConnectIpData> CTargetList;
+
+// The main window, and the program's shared state.
+class COrbicast5Dlg : public CDialog {
+public:
+    explicit COrbicast5Dlg(CWnd* parent = nullptr);
+    ~COrbicast5Dlg() override;
+
+    // Window life
+    BOOL OnInitDialog() override;
+    void DoDataExchange(BOOL save) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+    BOOL OnQueryEndSession() override;
+    void PostNcDestroy() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void BringToForeground();
+    void PumpMessages();
+    void AppExit();
+
+    // Options-panel readers
+    int GetProcessQualityOption();
+    int IsLayeredCaptureChecked();
+    int IsPresenterModeChecked();
+    int IsDisplayUserNameChecked();
+    std::string GetDisplayUserName();
+    int IsNetworkConfirmSkipChecked();
+
+    // Appends one line to the day's log when the level passes.
+    static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
+
+    // Look, framework and options
+    int m_nWirelessWaitTime = 0;
+    CIniFile m_IniFile;
+    HICON m_hIcon = nullptr;
+    int m_nQualityOption = 0;
+    int m_bSoundOn = 0;
+    int m_bSoundSent = 0;
+    int m_bLayeredCapture = 0;
+    int m_bWin8OrLater = 0, m_bWinXP = 0, m_bVistaOrLater = 0;
+    int m_bLayeredWindow = 0;
+    WORD m_nIndicatorState = 1;
+    WORD m_nScreenMode = 1146;
+    RECT m_rcRestore = {0, 0, 0, 0};
+    DWORD m_dwModeBarTick = 0;
+    int m_bConfirmClose = 0;
+    int m_bStartFromModeBar = 0;
+    int m_bPlayFromPanel = 0;
+    int m_bDisconnectAfterModeratorOff = 0;
+    std::string m_strSelectedProjector;
+    std::string m_strMessageAddress;
+    WORD m_nButtonLook[6] = {0, 0, 0, 0, 0, 0};
+    int m_bSwitcherConnected = 0;
+    int m_bLogEnabled = 0, m_nLogLevel = 0;
+    HMODULE m_hWlanDll = nullptr;
+    HANDLE m_hSessionListMutex = nullptr;
+
+    // Engine link, sessions and play state
+    HANDLE m_hEngineProcess = nullptr, m_hEngineThread = nullptr;
+    std::vector<stSessionInfo> m_arrSessionInfo, m_arrPrevSessionInfo;
+    std::vector<stClientInfo> m_arrClientInfo[12];
+    std::vector<stClientUserName> m_arrClientUserName;
+    CAddressList m_arrLocalAddress;
+    CAddressList m_arrExpectedDisconnect;
+    int m_bOwnDisconnect = 0;
+    int m_nPlayState = 0;
+    int m_bPaused = 0;
+    int m_nDisplayMode = 1, m_nDisplayPosition = 1;
+    int m_nActiveDisplayMode = 1, m_nActiveDisplayPosition = 1;
+    DWORD m_dwDisplayChangeTick = 0;
+    int m_bDisplayChangePending = 0;
+    int m_bModerator = 0, m_bPrevModerator = 0;
+    int m_bModeratorPresent = 0, m_bPrevModeratorPresent = 0;
+    int m_bModeratorIsSelf = 0;
+    int m_bModeratorReleased = 0, m_bStopByModerator = 0;
+    std::string m_strModeratorAddress, m_strModeratorUser, m_strModeratorProjector;
+    std::string m_strProjectorName;
+    int m_nPresenterModeState = 0, m_nPrevPresenterModeState = 0;
+    int m_bConferenceChanging = 0;
+    int m_bToggleOffPending = 0;
+    int m_bToggleOffSlot[5] = {0, 0, 0, 0, 0};
+    int m_bStatusPending[4] = {0, 0, 0, 0};
+    DWORD m_dwStatusTick = 0;
+    WORD m_nStatusStep = 0;
+    int m_bEngineDisconnect = 0, m_bEngineLinkError = 0;
+    WORD m_nMaxConnection = 0;
+    int m_bMaxConnectionError = 0;
+
+    // Connect attempt
+    int m_nConnectState = 0;
+    CTargetList m_arrConnectTarget;
+    CTargetList m_arrConnectedTarget;
+    int m_bConnecting = 0;
+    int m_bConnectFailed = 0;
+    int m_nTargetCursor = 0;
+    int m_bModelChecked[12];
+    int m_bTargetDone[12];
+    int m_bNamePending[12] = {0};
+    int m_bModeratorQueryPending[12] = {0};
+    CAddressList m_arrCancelledAddress;
+    CAddressList m_arrFailedAddress;
+    CAddressList m_arrTimeoutAddress;
+    CAddressList m_arrPasswordInvalidAddress;
+    std::string m_strConnectPasscode = "FFFF";
+    DWORD m_dwNteContext = 0;
+    DWORD m_dwGivenPCAddress = 0, m_dwGivenPCMask = 0;
+
+    // Wizard
+    int m_nConnectMethod = -1;
+    int m_nConnectRoute = -1;
+    int m_nMessageID = 0;
+    BYTE m_nMessageDetail = 0xFF;
+    int m_bWizardActive = 0;
+    int m_bWizardReenter = 0;
+    int m_bFromMyConnection = 0;
+    int m_bAskNetwork = 0, m_bAskSSID = 0, m_bAskKey = 0, m_bAskSubnetMask = 0;
+    std::string m_strPasscodeInput, m_strPasscode;
+    std::string m_strProjectorAddress, m_strProjectorSubnetMask;
+    std::string m_strPCAddress, m_strPCSubnetMask;
+    std::string m_strSSID, m_strBSSID;
+    int m_nNetworkType = 0;
+    int m_nEncryption = -1;
+    std::string m_strNetworkKey;
+    std::string m_strAuthPassword;
+    std::string m_strDefaultSSID[6];
+    std::vector<stDiscData> m_arrDiscData;
+    CAddressList m_arrUncheckedAddress;
+    int m_bKeyOnlyPrompt = 0, m_nGuidanceKind = 255;
+    int m_nMessagePageKind = -1, m_bMessagePageOpen = 0;
+
+    // PC network
+    stAdapterInfo m_AdapterInfo[32];
+    WORD m_nAdapterCount = 0;
+    WORD m_nCurrentAdapter = 0xFFFF;
+    int m_bFirewallExceptionAdded = 0;
+    int m_bWzcStopped = 0;
+    int m_bWirelessConnected = 0;
+    CAddressList m_arrEnabledAdapter;
+    int m_bSwitchedToDhcp = 0;
+    CAddressList m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway, m_arrSavedGatewayMetric;
+
+private:
+    HCURSOR m_hExitCursor = nullptr;
+};

@@ -1,0 +1,16 @@
+#include "PlatformCalls.h"
+#include <shlobj.h>
+
+BOOL CPlatformCalls::IsUserAdmin() { return ::IsUserAnAdmin(); }
+
+BOOL CPlatformCalls::GetVersionInfo(OSVERSIONINFOEXA* info) {
+    return ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(info));
+}
+
+namespace {
+CPlatformCalls g_real;
+CPlatformCalls* g_current = &g_real;
+}  // namespace
+
+CPlatformCalls& Platform() { return *g_current; }
+void SetPlatformCalls(CPlatformCalls* calls) { g_current = calls ? calls : &g_real; }

@@ -1,0 +1,17 @@
+#pragma once
+#include "../framework/WinHeaders.h"
+
+// The few system calls that tests must be able to answer differently
+// (Wine always reports an administrator and Windows 7). Production uses the
+// real calls; a test replaces the object in-process.
+class CPlatformCalls {
+public:
+    virtual ~CPlatformCalls() = default;
+    virtual BOOL IsUserAdmin();
+    // GetVersionEx with the extended structure (dwOSVersionInfoSize set by the caller).
+    virtual BOOL GetVersionInfo(OSVERSIONINFOEXA* info);
+};
+
+CPlatformCalls& Platform();
+// Installs a replacement (NULL restores the real calls). For tests.
+void SetPlatformCalls(CPlatformCalls* calls);

@@ -1,0 +1,7 @@
+#pragma once
+// The class layer in one include.
+#include "WinHeaders.h"
+#include "CmdTarget.h"
+#include "Wnd.h"
+#include "Dialog.h"
+#include "WinApp.h"

@@ -1,0 +1,35 @@
+#pragma once
+#include "Wnd.h"
+
+// A dialog from a resource template: modal (DoModal runs its own loop and may
+// be nested inside any handler) or modeless (Create).
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    virtual INT_PTR DoModal();
+    BOOL Create(UINT templateId, CWnd* parent);
+    void EndDialog(int result);
+    bool IsModalRunning() const { return m_bModal && !m_bEndModal; }
+
+    virtual BOOL OnInitDialog();
+    // Binds controls of the template to objects (DDX_Control); save is FALSE at start.
+    virtual void DoDataExchange(BOOL save) { (void)save; }
+    void DDX_Control(int id, CWnd& control);
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+
+protected:
+    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    HWND CreateFromTemplate(HWND owner);
+    bool m_bModal = false;
+    bool m_bEndModal = false;
+    int m_nModalResult = -1;
+};

@@ -1,0 +1,11 @@
+#include "../app/Orbicast5Dlg.h"
+
+void COrbicast5Dlg::AppExit() {
+    if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::AppExit", 255, this);
+    m_hExitCursor = ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32514) /* IDC_WAIT */));
+
+    ShowWindow(SW_HIDE);
+
+    EndDialog(0);
+    ::SetCursor(m_hExitCursor);
+}

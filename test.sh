@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test under Wine.
+set -uo pipefail
+. "$(dirname "$0")/tools/common.sh"
+install_missing || exit 1
+"$ROOT/build.sh" || exit 1
+find_wine || exit 1
+
+cleanup() { stop_xvfb; drop_prefix; }
+trap cleanup EXIT
+start_xvfb || exit 1
+make_prefix
+cd "$BUILD"
+ctest --output-on-failure -j "$(nproc)" --timeout 300
+status=$?
+exit $status

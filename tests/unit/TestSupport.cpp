@@ -1,0 +1,70 @@
+#include "TestSupport.h"
+#include "app/Orbicast5App.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+// The process's application object, as the program has one.
+COrbicast5App theTestApp;
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+ScopedTempDir::ScopedTempDir() {
+    char temp[MAX_PATH], name[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    static LONG counter = 0;
+    std::snprintf(name, sizeof(name), "%soctest_%lu_%lu_%ld", temp, ::GetCurrentProcessId(), ::GetTickCount(),
+                  ::InterlockedIncrement(&counter));
+    m_path = name;
+    ::CreateDirectoryA(m_path.c_str(), nullptr);
+    char cwd[MAX_PATH];
+    ::GetCurrentDirectoryA(MAX_PATH, cwd);
+    m_previous = cwd;
+    ::SetCurrentDirectoryA(m_path.c_str());
+}
+
+ScopedTempDir::~ScopedTempDir() {
+    ::SetCurrentDirectoryA(m_previous.c_str());
+    RemoveTree(m_path);
+}
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = ::FindFirstFileA((path + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string full = path + "\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(full);
+            else ::DeleteFileA(full.c_str());
+        } while (::FindNextFileA(h, &fd));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryA(path.c_str());
+}
+
+bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {0};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s = path;
+    return s.substr(0, s.rfind('\\') + 1);
+}

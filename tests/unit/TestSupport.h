@@ -1,0 +1,41 @@
+#pragma once
+#include "framework/WinHeaders.h"
+#include "app/PlatformCalls.h"
+#include <string>
+
+// A fresh folder under the temp folder, made the current directory for the
+// test's life, then removed with what it holds.
+class ScopedTempDir {
+public:
+    ScopedTempDir();
+    ~ScopedTempDir();
+    const std::string& path() const { return m_path; }
+    std::string file(const char* name) const { return m_path + "\\" + name; }
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+void RemoveTree(const std::string& path);
+bool FileExists(const std::string& path);
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+// Folder of the running test program, with a trailing backslash.
+std::string ProgramFolder();
+
+// Platform answers chosen by a test, installed for the object's life.
+class FakePlatform : public CPlatformCalls {
+public:
+    FakePlatform() { SetPlatformCalls(this); }
+    ~FakePlatform() override { SetPlatformCalls(nullptr); }
+    BOOL IsUserAdmin() override { return admin; }
+    BOOL GetVersionInfo(OSVERSIONINFOEXA* info) override {
+        DWORD size = info->dwOSVersionInfoSize;
+        *info = version;
+        info->dwOSVersionInfoSize = size;
+        return TRUE;
+    }
+    BOOL admin = TRUE;
+    OSVERSIONINFOEXA version{};
+};
