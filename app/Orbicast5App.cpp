@@ -234,8 +234,6 @@ BOOL COrbicast5App::SetAccelerationLevel(int level) {
         }
     }
     ::RegCloseKey(key);
-    DEVMODEA mode{};
-    mode.dmSize = sizeof(mode);
-    if (::EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &mode)) ::ChangeDisplaySettingsA(&mode, CDS_RESET);
+    Platform().ResetDisplayFromRegistry();
     return TRUE;
 }

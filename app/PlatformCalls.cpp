@@ -7,6 +7,12 @@ BOOL CPlatformCalls::GetVersionInfo(OSVERSIONINFOEXA* info) {
     return ::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(info));
 }
 
+void CPlatformCalls::ResetDisplayFromRegistry() {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof(mode);
+    if (::EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &mode)) ::ChangeDisplaySettingsA(&mode, CDS_RESET);
+}
+
 namespace {
 CPlatformCalls g_real;
 CPlatformCalls* g_current = &g_real;

@@ -10,6 +10,9 @@ public:
     virtual BOOL IsUserAdmin();
     // GetVersionEx with the extended structure (dwOSVersionInfoSize set by the caller).
     virtual BOOL GetVersionInfo(OSVERSIONINFOEXA* info);
+    // Applies the display's registry settings again (CDS_RESET). Wine rebuilds
+    // the display's registry keys when it does this.
+    virtual void ResetDisplayFromRegistry();
 };
 
 CPlatformCalls& Platform();

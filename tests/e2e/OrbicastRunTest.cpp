@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,4 +121,120 @@ TEST_F(OrbicastRun, ClosingTheWindowEndsTheProcessCleanly) {
     // The instance mutex went with it: a new start shows its window again.
     PROCESS_INFORMATION again = Start();
     EXPECT_NE(nullptr, WaitForWindow(again.dwProcessId));
+}
+
+namespace {
+// A left-over engine: its mutex, and optionally its window, which drops the
+// mutex when it is told to close.
+class FakeEngine {
+public:
+    explicit FakeEngine(bool withWindow) {
+        m_mutex = ::CreateMutexA(nullptr, FALSE, "PresenterforOrbicast mutex");
+        if (withWindow) {
+            m_thread = ::CreateThread(nullptr, 0, &FakeEngine::Run, this, 0, nullptr);
+            while (!m_ready) ::Sleep(10);
+        }
+    }
+    ~FakeEngine() {
+        if (m_window) ::PostMessageA(m_window, WM_QUIT, 0, 0);
+        if (m_thread) {
+            ::WaitForSingleObject(m_thread, 5000);
+            ::CloseHandle(m_thread);
+        }
+        if (m_mutex) ::CloseHandle(m_mutex);
+    }
+    volatile LONG closes = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+        FakeEngine* self = reinterpret_cast<FakeEngine*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
+        if (msg == WM_CLOSE && self) {
+            ::InterlockedIncrement(&self->closes);
+            ::CloseHandle(self->m_mutex);
+            self->m_mutex = nullptr;
+            return 0;
+        }
+        return ::DefWindowProcA(h, msg, wp, lp);
+    }
+    static DWORD WINAPI Run(LPVOID p) {
+        FakeEngine* self = static_cast<FakeEngine*>(p);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "CQMDialogforOC";
+        ::RegisterClassA(&wc);
+        self->m_window = ::CreateWindowA("CQMDialogforOC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+        ::SetWindowLongPtrA(self->m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->m_ready = true;
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
+        ::DestroyWindow(self->m_window);
+        return 0;
+    }
+    HANDLE m_mutex = nullptr;
+    HANDLE m_thread = nullptr;
+    HWND m_window = nullptr;
+    volatile bool m_ready = false;
+};
+
+BOOL CALLBACK FindBox(HWND h, LPARAM lp) {
+    auto* d = reinterpret_cast<std::pair<DWORD, HWND>*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    char cls[32] = {0};
+    ::GetClassNameA(h, cls, sizeof(cls));
+    if (pid == d->first && std::string(cls) == "#32770" && ::IsWindowVisible(h)) {
+        d->second = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+TEST_F(OrbicastRun, AnotherEditionsMutexEndsTheStart) {
+    for (const char* name : {"Orbi Cast.exe.zemholt", "KOV Orbi Cast.exe.bexolt"}) {
+        HANDLE other = ::CreateMutexA(nullptr, FALSE, name);
+        PROCESS_INFORMATION p = Start();
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 10000)) << name;
+        EXPECT_TRUE(MainWindows(p.dwProcessId).empty()) << name;
+        ::CloseHandle(other);
+    }
+}
+
+TEST_F(OrbicastRun, TheVeloEditionIsNamedInAMessageBox) {
+    HANDLE velo = ::CreateMutexA(nullptr, FALSE, "OrbicastVelo.exe.zemholt");
+    PROCESS_INFORMATION p = Start();
+    std::pair<DWORD, HWND> box{p.dwProcessId, nullptr};
+    for (int i = 0; i < 200 && !box.second; ++i) {
+        ::Sleep(100);
+        ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
+    }
+    ASSERT_NE(nullptr, box.second) << "a message box is shown";
+    char caption[64] = {0};
+    ::GetWindowTextA(box.second, caption, sizeof(caption));
+    EXPECT_STREQ("Orbicast", caption);
+    char text[512] = {0};
+    ::GetDlgItemTextA(box.second, 0xFFFF, text, sizeof(text));
+    EXPECT_NE(nullptr, std::strstr(text, "Another edition")) << text;
+    ::PostMessageA(box.second, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 10000));
+    EXPECT_TRUE(MainWindows(p.dwProcessId).empty());
+    ::CloseHandle(velo);
+}
+
+TEST_F(OrbicastRun, ALeftOverEngineIsClosedFirst) {
+    {
+        FakeEngine engine(true);
+        PROCESS_INFORMATION p = Start();
+        EXPECT_NE(nullptr, WaitForWindow(p.dwProcessId)) << "start-up goes on once the engine is gone";
+        EXPECT_EQ(1, engine.closes);
+        ::PostMessageA(WaitForWindow(p.dwProcessId), WM_CLOSE, 0, 0);
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 15000));
+    }
+    {
+        FakeEngine stuck(false);  // mutex without a window
+        PROCESS_INFORMATION p = Start();
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 10000));
+        EXPECT_TRUE(MainWindows(p.dwProcessId).empty());
+    }
 }

@@ -36,6 +36,8 @@ public:
         info->dwOSVersionInfoSize = size;
         return TRUE;
     }
+    void ResetDisplayFromRegistry() override { ++displayResets; }
     BOOL admin = TRUE;
+    int displayResets = 0;
     OSVERSIONINFOEXA version{};
 };

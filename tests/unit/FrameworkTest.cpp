@@ -1,0 +1,126 @@
+#include "TestSupport.h"
+#include "app/Orbicast5App.h"
+#include "app/Orbicast5Dlg.h"
+#include "framework/Afx.h"
+#include "res/resource.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+const UINT kEnd = WM_APP + 1;
+const UINT kNest = WM_APP + 2;
+
+// A dialog that ends itself with the code it is told, optionally after
+// running another modal dialog from inside its own handler.
+class ScriptedDialog : public CDialog {
+public:
+    ScriptedDialog(int code, CWnd* parent, std::vector<int>* trace) : CDialog(IDD_ORBICAST5_DIALOG, parent), m_code(code), m_trace(trace) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        PostMessage(m_nest ? kNest : kEnd);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == kNest) {
+            ScriptedDialog inner(3, this, m_trace);
+            m_trace->push_back((int)inner.DoModal());
+            m_trace->push_back(::IsWindowEnabled(m_hWnd) ? 1 : 0);
+            PostMessage(kEnd);
+            return 0;
+        }
+        if (msg == kEnd) {
+            EndDialog(m_code);
+            return 0;
+        }
+        return CDialog::WindowProc(msg, wp, lp);
+    }
+    bool m_nest = false;
+
+private:
+    int m_code;
+    std::vector<int>* m_trace;
+};
+
+class Counter : public CWnd {
+public:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_APP) ++count;
+        return CWnd::WindowProc(msg, wp, lp);
+    }
+    int count = 0;
+};
+}  // namespace
+
+TEST(Framework, ModalDialogsNestAndReturnTheirEndCodes) {
+    if (!::GetEnvironmentVariableA("DISPLAY", nullptr, 0)) GTEST_SKIP() << "needs a display";
+    std::vector<int> trace;
+    ScriptedDialog outer(7, nullptr, &trace);
+    outer.m_nest = true;
+    EXPECT_EQ(7, outer.DoModal());
+    ASSERT_EQ(2u, trace.size());
+    EXPECT_EQ(3, trace[0]) << "the inner dialog's result";
+    EXPECT_EQ(1, trace[1]) << "the owner is enabled again after the inner dialog";
+    EXPECT_EQ(nullptr, outer.m_hWnd) << "the window is gone after DoModal";
+}
+
+TEST(Framework, PumpMessagesDispatchesForAtLeast100ms) {
+    Counter wnd;
+    RECT r = {0, 0, 0, 0};
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, r, nullptr, 0));
+    COrbicast5Dlg dlg;
+    for (int i = 0; i < 3; ++i) wnd.PostMessage(WM_APP);
+    DWORD start = ::GetTickCount();
+    dlg.PumpMessages();
+    DWORD took = ::GetTickCount() - start;
+    EXPECT_GE(took, 100u);
+    EXPECT_LT(took, 1000u);
+    EXPECT_EQ(3, wnd.count);
+
+    ::PostQuitMessage(4);
+    dlg.PumpMessages();
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_QUIT is left for the main loop";
+    wnd.DestroyWindow();
+}
+
+TEST(AccelerationLevel, OnlyWindowsXpIsSwitchedAndTheOldLevelComesBack) {
+    HKEY video;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\VIDEO", 0, KEY_READ, &video));
+    char device[512] = {0};
+    DWORD size = sizeof(device) - 1;
+    LONG r = ::RegQueryValueExA(video, "\\Device\\Video0", nullptr, nullptr, reinterpret_cast<BYTE*>(device), &size);
+    ::RegCloseKey(video);
+    if (r != ERROR_SUCCESS) GTEST_SKIP() << "no display device in this prefix";
+    const char* deviceKey = device + 18;
+    auto level = [&]() -> long {
+        HKEY k;
+        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, deviceKey, 0, KEY_READ, &k) != ERROR_SUCCESS) return -2;
+        DWORD v = 0, n = sizeof(v);
+        LONG q = ::RegQueryValueExA(k, "Acceleration.Level", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &n);
+        ::RegCloseKey(k);
+        return q == ERROR_SUCCESS ? (long)v : -1;
+    };
+    ASSERT_EQ(-1, level()) << "fresh prefix: no value";
+
+    FakePlatform platform;
+    platform.version.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    platform.version.dwMajorVersion = 6;
+    platform.version.dwMinorVersion = 1;
+    COrbicast5App* app = theOrbicastApp();
+    app->m_nSavedAccelLevel = 5;
+    EXPECT_FALSE(app->SetAccelerationLevel(5)) << "not Windows XP";
+    EXPECT_EQ(-1, level());
+
+    platform.version.dwMajorVersion = 5;
+    platform.version.dwMinorVersion = 1;
+    EXPECT_TRUE(app->SetAccelerationLevel(5));
+    EXPECT_EQ(5, level());
+    EXPECT_EQ(1, platform.displayResets) << "the driver is told to take the new level";
+    EXPECT_EQ(0, app->m_nSavedAccelLevel) << "a missing value counts as 0";
+    app->m_nSavedAccelLevel = 9;
+    EXPECT_FALSE(app->SetAccelerationLevel(5)) << "already 5: nothing changes";
+    EXPECT_EQ(9, app->m_nSavedAccelLevel);
+    EXPECT_TRUE(app->SetAccelerationLevel(0));
+    EXPECT_EQ(-1, level()) << "level 0 deletes the value again";
+    EXPECT_EQ(2, platform.displayResets);
+}
