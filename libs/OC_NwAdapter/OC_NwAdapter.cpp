@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "AdapterRegistry.h"
+#include "WirelessTest.h"
 
 #define OC_EXPORT extern "C"
 
@@ -115,11 +116,6 @@ DWORD QueryOid(const char* guid, DWORD oid, DWORD* value) {
     return result;
 }
 
-int PhysicalMediumIsWireless(const char* guid) {
-    DWORD medium = 0;
-    if (QueryOid(guid, kOidPhysicalMedium, &medium) != ERROR_SUCCESS) return 0;
-    return (medium == 1 || medium == 9) ? 1 : 0;
-}
 }  // namespace
 
 OC_EXPORT LONG WINAPI OC_GetNextAdapterRegistryInfo(stAdapterRegistryInfo* info) {
@@ -145,11 +141,12 @@ OC_EXPORT BOOL WINAPI OC_DisableAdapter(const char* guid) { return guid ? Device
 
 OC_EXPORT int WINAPI OC_IsAdapterWireless(const char* guid) {
     if (!guid) return -1;
-    if (OC_IsAdapterEnable(guid) == 1) return PhysicalMediumIsWireless(guid);
-    if (!OC_EnableAdapter(guid)) return -1;
-    int answer = PhysicalMediumIsWireless(guid);
-    if (!OC_DisableAdapter(guid)) return -1;
-    return answer;
+    WirelessSteps steps;
+    steps.isEnabled = [guid] { return OC_IsAdapterEnable(guid); };
+    steps.queryMedium = [guid](DWORD* medium) { return QueryOid(guid, kOidPhysicalMedium, medium) == ERROR_SUCCESS; };
+    steps.enable = [guid] { return OC_EnableAdapter(guid) != FALSE; };
+    steps.disable = [guid] { return OC_DisableAdapter(guid) != FALSE; };
+    return WirelessAnswer(steps);
 }
 
 OC_EXPORT BOOL WINAPI OC_GetAdapterConnectionName(const char* guid, char* buffer, unsigned size) {

@@ -70,3 +70,57 @@ TEST(RealFirewall, CallsReturnAsTheSystemAnswers) {
     EXPECT_FALSE(addApp(path.c_str(), std::string(300, 'n').c_str())) << "a name longer than its buffer";
     ::FreeLibrary(module);
 }
+
+// Run only inside a copy of this program that Wine reports as Windows XP (below).
+TEST(FirewallOnXp, AddAndDeleteGoThroughTheProfileList) {
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof(v);
+    ::GetVersionExA(&v);
+    if (v.dwMajorVersion != 5) GTEST_SKIP() << "needs Windows XP";
+    HMODULE module = ::LoadLibraryA((ProgramFolder() + "OC_Firewall.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    AddAppFn addApp = (AddAppFn)::GetProcAddress(module, "OC_WindowsFirewallAddApp");
+    DeleteAppFn deleteApp = (DeleteAppFn)::GetProcAddress(module, "OC_WindowsFirewallDeleteApp");
+    AppIsEnabledFn appIsEnabled = (AppIsEnabledFn)::GetProcAddress(module, "OC_WindowsFirewallAppIsEnabled");
+    std::string path = ProgramFolder() + "Orbicast.exe";
+    EXPECT_TRUE(addApp(path.c_str(), "Orbicast")) << "an authorised application is added";
+    int enabled = 7;
+    EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
+    EXPECT_EQ(0, enabled) << "Wine keeps nothing it was given";
+    EXPECT_TRUE(deleteApp(path.c_str())) << "before Windows NT 6.0 the entry is removed";
+    ::FreeLibrary(module);
+}
+
+TEST(RealFirewall, BeforeVistaTheProfileListIsUsed) {
+    ScopedTempDir dir;
+    const char* copy = "fwxp_tests.exe";
+    ASSERT_TRUE(::CopyFileA((ProgramFolder() + "unit_tests.exe").c_str(), dir.file(copy).c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileA((ProgramFolder() + "OC_Firewall.dll").c_str(), dir.file("OC_Firewall.dll").c_str(), FALSE));
+    const char* appKey = "Software\\Wine\\AppDefaults\\fwxp_tests.exe";
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueA(HKEY_CURRENT_USER, appKey, "Version", REG_SZ, "winxp", 6));
+
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE out = ::CreateFileA(dir.file("out.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, out);
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = out;
+    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::string cmd = "\"" + dir.file(copy) + "\" --gtest_filter=FirewallOnXp.*";
+    BOOL started = ::CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, dir.path().c_str(), &si, &pi);
+    ::CloseHandle(out);
+    DWORD code = 99;
+    if (started) {
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 60000));
+        ::GetExitCodeProcess(pi.hProcess, &code);
+        ::CloseHandle(pi.hProcess);
+        ::CloseHandle(pi.hThread);
+    }
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, appKey);
+    ASSERT_TRUE(started);
+    std::string output = ReadFileText(dir.file("out.txt"));
+    EXPECT_EQ(0u, code) << output;
+    EXPECT_NE(std::string::npos, output.find("[       OK ] FirewallOnXp.AddAndDeleteGoThroughTheProfileList")) << output;
+}

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "AdapterRegistry.h"
+#include "WirelessTest.h"
 #include <iphlpapi.h>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -115,6 +116,39 @@ TEST_F(CardListTest, OverlongValuesAreCutAndTerminated) {
     ASSERT_EQ(1u, cards.count("{DDDD}"));
     EXPECT_EQ(259u, std::strlen(cards["{DDDD}"].szDescription));
     EXPECT_EQ(259u, std::strlen(cards["{DDDD}"].szTitle)) << "the made-up title stays within its field";
+}
+
+TEST(WirelessTest, DisabledAdaptersAreSwitchedOnForTheTestAndOffAgain) {
+    struct Case {
+        int enabled;
+        bool queryOk;
+        DWORD medium;
+        bool enableOk, disableOk;
+        int answer;
+        const char* changes;
+    } cases[] = {
+        {1, true, 1, true, true, 1, ""},       // enabled wireless LAN
+        {1, true, 9, true, true, 1, ""},       // native 802.11
+        {1, true, 0, true, true, 0, ""},       // wired
+        {1, false, 9, true, true, 0, ""},      // the query fails
+        {0, true, 9, true, true, 1, "+-"},     // disabled wireless: on, test, off
+        {2, true, 0, true, true, 0, "+-"},     // only 1 counts as enabled
+        {0, true, 9, false, true, -1, "+"},    // cannot switch it on
+        {0, true, 9, true, false, -1, "+-"},   // cannot switch it off again
+    };
+    for (const Case& c : cases) {
+        std::string changes;
+        WirelessSteps steps;
+        steps.isEnabled = [&] { return c.enabled; };
+        steps.queryMedium = [&](DWORD* medium) {
+            *medium = c.medium;
+            return c.queryOk;
+        };
+        steps.enable = [&] { return changes += "+", c.enableOk; };
+        steps.disable = [&] { return changes += "-", c.disableOk; };
+        EXPECT_EQ(c.answer, WirelessAnswer(steps)) << c.enabled << "/" << c.medium;
+        EXPECT_EQ(c.changes, changes) << c.enabled << "/" << c.medium;
+    }
 }
 
 namespace {
