@@ -70,3 +70,20 @@ TEST_F(NetworkSetupRun, FirewallOffAddsNothingAndACreatedPromptKeyIsRemoved) {
     EXPECT_EQ("none", Show()) << "the key the program made is gone";
     EXPECT_EQ("", Stored());
 }
+
+// The real libraries under Wine: no "Net" devices and a firewall that reports
+// itself off, so the table holds only registry texts and nothing is added.
+TEST_F(NetworkSetupRun, TheRealLibrariesLetTheProgramStartAndEnd) {
+    for (const char* f : {"OC_NwAdapter.dll", "OC_Firewall.dll"})
+        ASSERT_TRUE(::CopyFileA((ProgramFolder() + f).c_str(), (folder + "\\" + f).c_str(), FALSE)) << f;
+    SetShow(1);
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("0", Show());
+    ASSERT_TRUE(CloseAndWait(p, w));
+    DWORD code = 1;
+    ::GetExitCodeProcess(p.hProcess, &code);
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ("1", Show());
+}
