@@ -50,3 +50,13 @@ LONG ReadNetworkCard(HKEY root, const char* listPath, DWORD index, stAdapterRegi
     ::RegCloseKey(list);
     return ERROR_SUCCESS;
 }
+
+int FindDeviceByInstanceId(const std::function<DeviceRead(unsigned index, std::string* id)>& read, const char* guid) {
+    if (!guid) return -1;
+    for (unsigned i = 0;; ++i) {
+        std::string id;
+        DeviceRead r = read(i, &id);
+        if (r == DeviceRead::kEnd) return -1;
+        if (r == DeviceRead::kRead && id == guid) return (int)i;
+    }
+}

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include "AdapterRegistryInfo.h"
 #include <cstddef>
+#include <functional>
+#include <string>
 
 // Where the list of network cards lives.
 #define OC_NETWORK_CARDS_KEY "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards"
@@ -23,3 +25,10 @@ bool ReadRegistryText(HKEY key, const char* value, char* out, size_t size);
 // Reads network card number index of the list under root\listPath.
 // 0, or the registry's error (259 after the last card).
 LONG ReadNetworkCard(HKEY root, const char* listPath, DWORD index, stAdapterRegistryInfo* info);
+
+// What one device of the walk gave: none left at the index, unreadable (skipped), or its instance id.
+enum class DeviceRead { kEnd, kSkip, kRead };
+
+// Index of the first device whose instance id equals guid exactly (case
+// included), -1 when the walk ends first. read(index, id) reads one device.
+int FindDeviceByInstanceId(const std::function<DeviceRead(unsigned index, std::string* id)>& read, const char* guid);

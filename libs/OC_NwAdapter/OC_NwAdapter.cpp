@@ -64,21 +64,29 @@ int DeviceSearch(const char* guid, DeviceAction action) {
     if (!::SetupDiClassGuidsFromNameA("Net", classes, 16, &count) || count == 0) return failed;
     HDEVINFO set = ::SetupDiGetClassDevsA(&classes[0], nullptr, nullptr, DIGCF_PRESENT);
     if (set == INVALID_HANDLE_VALUE) return failed;
-    int result = 0;
-    SP_DEVINFO_DATA dev{};
-    dev.cbSize = sizeof(dev);
     std::vector<char> driver;
-    for (DWORD i = 0; ::SetupDiEnumDeviceInfo(set, i, &dev); ++i) {
-        if (!DriverKey(set, &dev, driver)) continue;
+    auto read = [&](unsigned index, std::string* id) {
+        SP_DEVINFO_DATA dev{};
+        dev.cbSize = sizeof(dev);
+        if (!::SetupDiEnumDeviceInfo(set, index, &dev)) return DeviceRead::kEnd;
+        if (!DriverKey(set, &dev, driver)) return DeviceRead::kSkip;
         std::string path = std::string("SYSTEM\\CurrentControlSet\\Control\\Class\\") + driver.data();
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
-        char id[261] = "Unknown";
-        ReadRegistryText(key, "NetCfgInstanceId", id, sizeof(id));
+        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return DeviceRead::kSkip;
+        char text[261] = "Unknown";
+        ReadRegistryText(key, "NetCfgInstanceId", text, sizeof(text));
         ::RegCloseKey(key);
-        if (std::strcmp(id, guid) != 0) continue;
+        *id = text;
+        return DeviceRead::kRead;
+    };
+    int found = FindDeviceByInstanceId(read, guid);
+    int result = 0;
+    if (found >= 0) {
+        SP_DEVINFO_DATA dev{};
+        dev.cbSize = sizeof(dev);
+        ::SetupDiEnumDeviceInfo(set, (DWORD)found, &dev);
         result = action == kFind ? 1 : (ApplyAction(set, &dev, action) ? 1 : 0);
-        break;
     }
     ::SetupDiDestroyDeviceInfoList(set);
     return result;

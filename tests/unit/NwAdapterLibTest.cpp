@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -116,6 +117,38 @@ TEST_F(CardListTest, OverlongValuesAreCutAndTerminated) {
     ASSERT_EQ(1u, cards.count("{DDDD}"));
     EXPECT_EQ(259u, std::strlen(cards["{DDDD}"].szDescription));
     EXPECT_EQ(259u, std::strlen(cards["{DDDD}"].szTitle)) << "the made-up title stays within its field";
+}
+
+TEST(DeviceSearch, FirstExactMatchWinsAndUnreadableDevicesAreSkipped) {
+    struct Device {
+        DeviceRead read;
+        const char* id;
+    };
+    std::vector<Device> devices = {{DeviceRead::kRead, "{AAAA-bbbb}"},
+                                   {DeviceRead::kSkip, "{CCCC}"},
+                                   {DeviceRead::kRead, "{CCCC}"},
+                                   {DeviceRead::kRead, "{CCCC}"},
+                                   {DeviceRead::kRead, "Unknown"}};
+    unsigned reads = 0;
+    auto read = [&](unsigned i, std::string* id) {
+        ++reads;
+        if (i >= devices.size()) return DeviceRead::kEnd;
+        *id = devices[i].id;
+        return devices[i].read;
+    };
+    struct Case {
+        const char* guid;
+        int index;
+    } cases[] = {
+        {"{AAAA-bbbb}", 0}, {"{CCCC}", 2}, {"{aaaa-bbbb}", -1}, {"{AAAA-BBBB}", -1}, {"{DDDD}", -1}, {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.index, FindDeviceByInstanceId(read, c.guid)) << c.guid;
+    reads = 0;
+    FindDeviceByInstanceId(read, "{CCCC}");
+    EXPECT_EQ(3u, reads) << "the walk ends at the first match";
+    reads = 0;
+    FindDeviceByInstanceId(read, "{DDDD}");
+    EXPECT_EQ(6u, reads) << "and otherwise where no device is left";
 }
 
 TEST(WirelessTest, DisabledAdaptersAreSwitchedOnForTheTestAndOffAgain) {
