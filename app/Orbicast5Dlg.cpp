@@ -83,7 +83,14 @@ BOOL COrbicast5Dlg::OnInitDialog() {
         for (int i = 0; i < 3; ++i) ::DeleteMenu(sys, 1, MF_BYPOSITION);
     }
 
+    if (m_bVistaOrLater) SetNetworkLocationHide();
+    m_hWlanDll = AfxLoadLibrary("OC_WLANdll.dll");
+
+    GetNetworkAdapterInfo();
+
     SetWindowText(AfxLoadString(IDS_WINDOW_TITLE).c_str());
+
+    if (CheckFirewallSettings() && AddWindowsFirewallException()) m_bFirewallExceptionAdded = 1;
 
     return TRUE;
 }

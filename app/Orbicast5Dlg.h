@@ -41,6 +41,20 @@ public:
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
 
+    // Adapter table (OC_NwAdapter)
+    void GetNetworkAdapterInfo();
+    BOOL IsAdapterConnected();
+    BOOL EnableAdapter(const char* key);
+    BOOL DisableAdapter(const char* key);
+    BOOL IsAdapterEnable(const char* key);
+
+    // Firewall exceptions (OC_Firewall) and the network-location prompt
+    BOOL CheckFirewallSettings();
+    BOOL AddWindowsFirewallException();
+    void RemoveWindowsFirewallException();
+    void SetNetworkLocationHide();
+    void SetNetworkLocationShow();
+
     // Look, framework and options
     int m_nWirelessWaitTime = 0;
     CIniFile m_IniFile;

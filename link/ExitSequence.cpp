@@ -6,6 +6,14 @@ void COrbicast5Dlg::AppExit() {
 
     ShowWindow(SW_HIDE);
 
+    if (m_bFirewallExceptionAdded) RemoveWindowsFirewallException();
+    if (m_hWlanDll) {
+        AfxFreeLibrary(m_hWlanDll);
+        m_hWlanDll = nullptr;
+    }
+    if (m_bVistaOrLater) SetNetworkLocationShow();
+    for (const std::string& key : m_arrEnabledAdapter) DisableAdapter(key.c_str());
+
     EndDialog(0);
     ::SetCursor(m_hExitCursor);
 }

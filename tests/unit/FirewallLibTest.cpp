@@ -1,0 +1,126 @@
+#include "TestSupport.h"
+#include "FirewallText.h"
+#include <gtest/gtest.h>
+#include <string>
+
+TEST(FirewallText, WidensOnlyWhatFitsItsBuffer) {
+    wchar_t out[256];
+    std::string fits(255, 'a'), tooLong(256, 'a');
+    EXPECT_TRUE(WidenBounded(fits.c_str(), out, 256, CP_ACP));
+    EXPECT_EQ(std::wstring(255, L'a'), out);
+    EXPECT_FALSE(WidenBounded(tooLong.c_str(), out, 256, CP_ACP)) << "a text of 256 characters is refused";
+    EXPECT_FALSE(WidenBounded(nullptr, out, 256, CP_ACP));
+    EXPECT_TRUE(WidenBounded("C:\\Orbicast\\Orbicast.exe", out, 256, CP_ACP));
+    EXPECT_STREQ(L"C:\\Orbicast\\Orbicast.exe", out);
+    EXPECT_EQ(L"Vudorevid", Widen("Vudorevid", CP_THREAD_ACP));
+    EXPECT_EQ(L"", Widen(nullptr, CP_ACP));
+}
+
+TEST(FirewallText, VersionSixMeansNtWithMajorAboveFive) {
+    struct Case {
+        DWORD platform, major;
+        bool expected;
+    } cases[] = {{VER_PLATFORM_WIN32_NT, 5, false}, {VER_PLATFORM_WIN32_NT, 6, true},
+                 {VER_PLATFORM_WIN32_NT, 10, true}, {VER_PLATFORM_WIN32_WINDOWS, 6, false}};
+    for (const Case& c : cases) {
+        OSVERSIONINFOA v{};
+        v.dwPlatformId = c.platform;
+        v.dwMajorVersion = c.major;
+        EXPECT_EQ(c.expected, IsNtSixOrLater(v)) << c.platform << "/" << c.major;
+    }
+}
+
+TEST(FirewallText, RuleMatchesNameAndProgramExactly) {
+    EXPECT_TRUE(RuleMatches(L"Orbicast", L"C:\\A\\Orbicast.exe", L"Orbicast", L"C:\\A\\Orbicast.exe"));
+    EXPECT_FALSE(RuleMatches(L"orbicast", L"C:\\A\\Orbicast.exe", L"Orbicast", L"C:\\A\\Orbicast.exe"));
+    EXPECT_FALSE(RuleMatches(L"Orbicast", L"c:\\a\\orbicast.exe", L"Orbicast", L"C:\\A\\Orbicast.exe"));
+    EXPECT_FALSE(RuleMatches(L"Vudorevid", L"C:\\A\\Orbicast.exe", L"Orbicast", L"C:\\A\\Orbicast.exe"));
+    EXPECT_FALSE(RuleMatches(nullptr, L"C:\\A\\Orbicast.exe", L"Orbicast", L"C:\\A\\Orbicast.exe"))
+        << "a rule without a program name is not the program's";
+}
+
+namespace {
+typedef BOOL(WINAPI* IsOnFn)(int*);
+typedef BOOL(WINAPI* AddAppFn)(const char*, const char*);
+typedef BOOL(WINAPI* DeleteAppFn)(const char*);
+typedef BOOL(WINAPI* AppIsEnabledFn)(const char*, int*);
+}  // namespace
+
+// What Wine answers: firewall calls succeed and keep nothing; rules cannot be walked.
+TEST(RealFirewall, CallsReturnAsTheSystemAnswers) {
+    HMODULE module = ::LoadLibraryA((ProgramFolder() + "OC_Firewall.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    IsOnFn isOn = (IsOnFn)::GetProcAddress(module, "OC_WindowsFirewallIsOn");
+    AddAppFn addApp = (AddAppFn)::GetProcAddress(module, "OC_WindowsFirewallAddApp");
+    DeleteAppFn deleteApp = (DeleteAppFn)::GetProcAddress(module, "OC_WindowsFirewallDeleteApp");
+    AppIsEnabledFn appIsEnabled = (AppIsEnabledFn)::GetProcAddress(module, "OC_WindowsFirewallAppIsEnabled");
+    ASSERT_TRUE(isOn && addApp && deleteApp && appIsEnabled);
+
+    std::string path = ProgramFolder() + "unit_tests.exe";
+    int on = 7, enabled = 7;
+    EXPECT_TRUE(isOn(&on));
+    EXPECT_EQ(0, on) << "Wine's profile reports the firewall off";
+    EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
+    EXPECT_EQ(0, enabled) << "Wine keeps no authorised applications";
+    // Windows 7: the rule search comes first, and Wine cannot walk the rules.
+    EXPECT_FALSE(addApp(path.c_str(), "OrbicastTest"));
+    EXPECT_TRUE(deleteApp(path.c_str())) << "from Windows NT 6.0 on, removal does nothing and succeeds";
+    std::string tooLong = std::string(256, 'p');
+    EXPECT_FALSE(addApp(tooLong.c_str(), "OrbicastTest")) << "a path longer than its buffer";
+    EXPECT_FALSE(addApp(path.c_str(), std::string(300, 'n').c_str())) << "a name longer than its buffer";
+    ::FreeLibrary(module);
+}
+
+// Run only inside a copy of this program that Wine reports as Windows XP (below).
+TEST(FirewallOnXp, AddAndDeleteGoThroughTheProfileList) {
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof(v);
+    ::GetVersionExA(&v);
+    if (v.dwMajorVersion != 5) GTEST_SKIP() << "needs Windows XP";
+    HMODULE module = ::LoadLibraryA((ProgramFolder() + "OC_Firewall.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    AddAppFn addApp = (AddAppFn)::GetProcAddress(module, "OC_WindowsFirewallAddApp");
+    DeleteAppFn deleteApp = (DeleteAppFn)::GetProcAddress(module, "OC_WindowsFirewallDeleteApp");
+    AppIsEnabledFn appIsEnabled = (AppIsEnabledFn)::GetProcAddress(module, "OC_WindowsFirewallAppIsEnabled");
+    std::string path = ProgramFolder() + "Orbicast.exe";
+    EXPECT_TRUE(addApp(path.c_str(), "Orbicast")) << "an authorised application is added";
+    int enabled = 7;
+    EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
+    EXPECT_EQ(0, enabled) << "Wine keeps nothing it was given";
+    EXPECT_TRUE(deleteApp(path.c_str())) << "before Windows NT 6.0 the entry is removed";
+    ::FreeLibrary(module);
+}
+
+TEST(RealFirewall, BeforeVistaTheProfileListIsUsed) {
+    ScopedTempDir dir;
+    const char* copy = "fwxp_tests.exe";
+    ASSERT_TRUE(::CopyFileA((ProgramFolder() + "unit_tests.exe").c_str(), dir.file(copy).c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileA((ProgramFolder() + "OC_Firewall.dll").c_str(), dir.file("OC_Firewall.dll").c_str(), FALSE));
+    const char* appKey = "Software\\Wine\\AppDefaults\\fwxp_tests.exe";
+    ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueA(HKEY_CURRENT_USER, appKey, "Version", REG_SZ, "winxp", 6));
+
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE out = ::CreateFileA(dir.file("out.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, out);
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = out;
+    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::string cmd = "\"" + dir.file(copy) + "\" --gtest_filter=FirewallOnXp.*";
+    BOOL started = ::CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, dir.path().c_str(), &si, &pi);
+    ::CloseHandle(out);
+    DWORD code = 99;
+    if (started) {
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 60000));
+        ::GetExitCodeProcess(pi.hProcess, &code);
+        ::CloseHandle(pi.hProcess);
+        ::CloseHandle(pi.hThread);
+    }
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, appKey);
+    ASSERT_TRUE(started);
+    std::string output = ReadFileText(dir.file("out.txt"));
+    EXPECT_EQ(0u, code) << output;
+    EXPECT_NE(std::string::npos, output.find("[       OK ] FirewallOnXp.AddAndDeleteGoThroughTheProfileList")) << output;
+}
