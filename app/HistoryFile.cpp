@@ -1,5 +1,6 @@
 #include "HistoryFile.h"
 #include "Orbicast5App.h"
+#include "StoreRecord.h"
 
 std::string CHistoryFile::Path() const {
     COrbicast5App* app = theOrbicastApp();
@@ -45,4 +46,10 @@ void CHistoryFile::SetAPMacAddress(const char* key, int n, const char* text) {
 std::string CHistoryFile::GetAuthPassword(const char* key, int n) { return GetEncodedEntry(key, n, "AuthPassword"); }
 void CHistoryFile::SetAuthPassword(const char* key, int n, const char* plain) {
     SetEncodedEntry(key, n, "AuthPassword", plain);
+}
+
+void CHistoryFile::ReadEntry(const char* key, int n, stHistoryData* entry) {
+    ReadStoreRecord(*this, key, n, entry);
+    entry->tmLastConnected = ParseStoreTime(GetLastConnected(key, n));
+    entry->nEntryNumber = n;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "StoreFile.h"
+#include "../wizard/HistoryData.h"
 
 // The history file: successful connections per adapter. Path: the
 // application's m_strHistoryPath.
@@ -35,6 +36,9 @@ public:
     void SetAPMacAddress(const char* key, int n, const char* text);
     std::string GetAuthPassword(const char* key, int n);
     void SetAuthPassword(const char* key, int n, const char* plain);
+
+    // Entry n of an adapter as a record; every text field cut to its width.
+    void ReadEntry(const char* key, int n, stHistoryData* entry);
 
 protected:
     std::string Path() const override;

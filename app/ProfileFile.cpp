@@ -1,8 +1,7 @@
 #include "ProfileFile.h"
-#include "DottedAddress.h"
 #include "Orbicast5App.h"
+#include "StoreRecord.h"
 #include "StoredValue.h"
-#include <cstring>
 
 std::string CProfileFile::Path() const {
     COrbicast5App* app = theOrbicastApp();
@@ -70,29 +69,9 @@ void CProfileFile::SetAuthPassword(const char* key, int n, const char* plain) {
     SetEncodedEntry(key, n, "AuthPassword", plain);
 }
 
-namespace {
-DWORD AddressOrZero(const std::string& text) {
-    DWORD value = 0;
-    return ParseDottedAddress(text, &value) ? value : 0;
-}
-}  // namespace
-
 void CProfileFile::ReadProfile(const char* key, int n, stProfileData* p) {
-    std::memset(p, 0, sizeof(*p));
+    ReadStoreRecord(*this, key, n, p);
     CopyBounded(p->szProfileName, sizeof(p->szProfileName), GetProfileName(key, n));
-    CopyBounded(p->szSSID, sizeof(p->szSSID), GetSSID(key, n));
-    p->nEncryption = GetEncryption(key, n);
-    CopyBounded(p->szNetworkKey, sizeof(p->szNetworkKey), GetEncryptionKey(key, n));
-    p->nNetworkMode = GetMode(key, n);
-    p->dwProjectorIP = AddressOrZero(GetProjectorIP(key, n));
-    p->dwProjectorMask = AddressOrZero(GetProjectorSubnet(key, n));
-    CopyBounded(p->szProjectorName, sizeof(p->szProjectorName), GetProjectorName(key, n));
-    p->nProjectorDHCP = GetProjectorDHCP(key, n);
-    p->dwPCIP = AddressOrZero(GetPCIP(key, n));
-    p->dwPCMask = AddressOrZero(GetPCSubnet(key, n));
     p->tmCreated = ParseStoreTime(GetCreatedTime(key, n));
     p->nProfileNumber = n;
-    CopyBounded(p->szAPMacAddress, sizeof(p->szAPMacAddress), GetAPMacAddress(key, n));
-    CopyBounded(p->szAdapterKey, sizeof(p->szAdapterKey), key ? key : "");
-    CopyBounded(p->szAuthPassword, sizeof(p->szAuthPassword), GetAuthPassword(key, n));
 }

@@ -17,8 +17,14 @@ namespace {
 template <class Store>
 void UpgradeStore(COrbicast5Dlg* dlg, Store& store, const char* countKey) {
     if (store.GetVersion() != "1") return;
+    std::vector<std::string> done;
     for (const std::string& section : store.SectionNames()) {
         if (!store.HasKey(section.c_str(), countKey)) continue;
+        // A section named twice in the file is still one adapter: convert it once.
+        bool seen = false;
+        for (const std::string& d : done) seen = seen || _stricmp(d.c_str(), section.c_str()) == 0;
+        if (seen) continue;
+        done.push_back(section);
         int count = store.ReadInt(section.c_str(), countKey);
         for (int n = 1; n <= count; ++n) {
             std::string key = store.GetEncryptionKey(section.c_str(), n);

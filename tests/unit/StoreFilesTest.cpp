@@ -171,3 +171,30 @@ TEST_F(ProfileFileTest, ReadProfileCutsEveryTextFieldToItsWidth) {
     EXPECT_TRUE(d.tmCreated.bValid);
     EXPECT_EQ(2024, d.tmCreated.time.wYear);
 }
+
+TEST_F(HistoryFileTest, ReadEntryCutsEveryTextFieldToItsWidth) {
+    WriteFileText(historyPath, std::string("[") + kKey + "_004]\r\nSSID=" + std::string(50, 's') +
+                                   "\r\nEncryption=3\r\nEncryptionKey=" + EncodeStoredValue(std::string(63, 'k')) +
+                                   "\r\nMode=2\r\nPJT_IP=172.16.0.1\r\nPJT_NAME=" + std::string(100, 'p') +
+                                   "\r\nPJT_DHCP=1\r\nPC_IP=1.2.3\r\nPC_SUBNET=255.255.0.0\r\nAPMacAddress=" +
+                                   std::string(20, 'B') + "\r\nAuthPassword=" +
+                                   EncodeStoredValue(std::string(20, 'w')) + "\r\nLastConnected=2024010112\r\n");
+    CHistoryFile h;
+    stHistoryData e;
+    std::memset(&e, 0x55, sizeof(e));
+    h.ReadEntry(kKey, 4, &e);
+    EXPECT_EQ(std::string(32, 's'), e.szSSID);
+    EXPECT_EQ(std::string(63, 'k'), e.szNetworkKey);
+    EXPECT_EQ(std::string(64, 'p'), e.szProjectorName);
+    EXPECT_EQ(std::string(12, 'B'), e.szAPMacAddress);
+    EXPECT_EQ(std::string(15, 'w'), e.szAuthPassword);
+    EXPECT_EQ(kKey, std::string(e.szAdapterKey));
+    EXPECT_EQ(3, e.nEncryption);
+    EXPECT_EQ(2, e.nNetworkMode);
+    EXPECT_EQ(1, e.nProjectorDHCP);
+    EXPECT_EQ(4, e.nEntryNumber);
+    EXPECT_EQ("172.16.0.1", FormatDottedAddress(e.dwProjectorIP));
+    EXPECT_EQ(0u, e.dwPCIP);
+    EXPECT_EQ("255.255.0.0", FormatDottedAddress(e.dwPCMask));
+    EXPECT_FALSE(e.tmLastConnected.bValid) << "a time stamp of the wrong length is invalid";
+}

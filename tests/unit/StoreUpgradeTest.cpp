@@ -224,3 +224,14 @@ TEST_F(RegisterMyConnectionTest, NoCurrentAdapterSavesNothing) {
         EXPECT_EQ(before, ReadFileText(profilePath)) << "adapter index " << none;
     }
 }
+
+TEST_F(StoreUpgradeTest, AnAdapterSectionNamedTwiceIsConvertedOnce) {
+    std::string lower = kPlugged;
+    for (char& c : lower) c = static_cast<char>(::tolower(static_cast<unsigned char>(c)));
+    WriteFileText(historyPath, std::string("[General]\r\nVersion=1\r\n[") + kPlugged + "]\r\nHistoryCount=1\r\n[" +
+                                   kPlugged + "_001]\r\nEncryptionKey=" + kStoredOne + "\r\n[" + lower +
+                                   "]\r\nHistoryCount=1\r\n");
+    dlg.HistoryUpdate();
+    CHistoryFile h;
+    EXPECT_EQ(kStoredOne, h.GetEncryptionKey(kPlugged, 1));
+}
