@@ -90,6 +90,10 @@ BOOL COrbicast5Dlg::OnInitDialog() {
 
     SetWindowText(AfxLoadString(IDS_WINDOW_TITLE).c_str());
 
+    InitializeCustomizeItems();
+    ProfileUpdate();
+    HistoryUpdate();
+
     if (CheckFirewallSettings() && AddWindowsFirewallException()) m_bFirewallExceptionAdded = 1;
 
     return TRUE;
@@ -153,3 +157,8 @@ int COrbicast5Dlg::IsPresenterModeChecked() { return BST_UNCHECKED; }
 int COrbicast5Dlg::IsDisplayUserNameChecked() { return BST_UNCHECKED; }
 std::string COrbicast5Dlg::GetDisplayUserName() { return std::string(); }
 int COrbicast5Dlg::IsNetworkConfirmSkipChecked() { return BST_UNCHECKED; }
+
+// Options-panel writers. Without the panel there are no controls to set.
+BOOL COrbicast5Dlg::HasOptionPanel() { return FALSE; }
+void COrbicast5Dlg::SetOptionCheck(UINT, int) {}
+void COrbicast5Dlg::SetOptionUserName(const std::string&) {}

@@ -37,6 +37,20 @@ public:
     int IsDisplayUserNameChecked();
     std::string GetDisplayUserName();
     int IsNetworkConfirmSkipChecked();
+    // Options-panel writers
+    BOOL HasOptionPanel();
+    void SetOptionCheck(UINT id, int state);
+    void SetOptionUserName(const std::string& text);
+
+    // Options load and save
+    void InitializeCustomizeItems();
+    void TerminateCustomizeItems();
+
+    // Stored-value scramble and store upgrade
+    std::string EncodeString(const std::string& plain);
+    void ProfileUpdate();
+    void HistoryUpdate();
+    void RegisterMyConnection();
 
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);

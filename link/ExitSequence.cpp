@@ -4,6 +4,7 @@ void COrbicast5Dlg::AppExit() {
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::AppExit", 255, this);
     m_hExitCursor = ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32514) /* IDC_WAIT */));
 
+    TerminateCustomizeItems();
     ShowWindow(SW_HIDE);
 
     if (m_bFirewallExceptionAdded) RemoveWindowsFirewallException();

@@ -154,3 +154,39 @@ TEST_F(OrbicastRun, ALeftOverEngineIsClosedFirst) {
         EXPECT_TRUE(MainWindows(p.dwProcessId).empty());
     }
 }
+
+TEST_F(OrbicastRun, StoredOptionsAndStoresAreAppliedAtStartAndSavedAtExit) {
+    std::string ini = folder + "\\Orbicast.ini", history = folder + "\\History", profile = folder + "\\Profile";
+    ::WritePrivateProfileStringA("Settings", "x", "37", ini.c_str());
+    ::WritePrivateProfileStringA("Settings", "y", "41", ini.c_str());
+    ::WritePrivateProfileStringA("Sound", "Capture", "5", ini.c_str());
+    ::WritePrivateProfileStringA("General", "User Name", "Alice", ini.c_str());
+    const char* adapter = "{0F0F0F0F-1111-2222-3333-444444444444}";
+    ::WritePrivateProfileStringA("General", "Version", "1", history.c_str());
+    ::WritePrivateProfileStringA(adapter, "HistoryCount", "1", history.c_str());
+    std::string entry = std::string(adapter) + "_001";
+    ::WritePrivateProfileStringA(entry.c_str(), "EncryptionKey", "f9e9d9", history.c_str());
+
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    RECT rc{};
+    ASSERT_TRUE(::GetWindowRect(w, &rc));
+    EXPECT_EQ(37, rc.left) << "the stored position lies on the screen";
+    EXPECT_EQ(41, rc.top);
+    ::PostMessageA(w, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 15000));
+
+    auto raw = [](const std::string& path, const char* section, const char* key) {
+        char buf[256];
+        ::GetPrivateProfileStringA(section, key, "<missing>", buf, sizeof(buf), path.c_str());
+        return std::string(buf);
+    };
+    EXPECT_EQ("2", raw(profile, "General", "Version")) << "the upgrade creates the profile file";
+    EXPECT_EQ("2", raw(history, "General", "Version"));
+    EXPECT_NE("f9e9d9", raw(history, entry.c_str(), "EncryptionKey")) << "the stored key was converted";
+    EXPECT_EQ("37", raw(ini, "Settings", "x")) << "the position is saved at exit";
+    EXPECT_EQ("41", raw(ini, "Settings", "y"));
+    EXPECT_EQ("1", raw(ini, "Sound", "Capture")) << "any non-zero Capture is on";
+    EXPECT_EQ("Alice", raw(ini, "General", "User Name"));
+}

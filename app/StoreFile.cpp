@@ -1,0 +1,72 @@
+#include "StoreFile.h"
+#include "IniFile.h"
+#include "StoredValue.h"
+#include <cstdio>
+
+std::string CStoreFile::ReadString(const char* section, const char* key, const char* defaultText) {
+    char buf[512];
+    DWORD n = ::GetPrivateProfileStringA(section, key, defaultText ? defaultText : "", buf, sizeof(buf),
+                                         Path().c_str());
+    return n == 0 ? std::string() : std::string(buf);
+}
+
+int CStoreFile::ReadInt(const char* section, const char* key) {
+    return ParseIniInt(ReadString(section, key, "0").c_str());
+}
+
+void CStoreFile::WriteInt(const char* section, const char* key, int value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", value);
+    ::WritePrivateProfileStringA(section, key, text, Path().c_str());
+}
+
+void CStoreFile::WriteString(const char* section, const char* key, const char* text) {
+    ::WritePrivateProfileStringA(section, key, text ? text : "", Path().c_str());
+}
+
+bool CStoreFile::HasKey(const char* section, const char* key) {
+    // No value can hold a line break, so this default never comes back for a present key.
+    return ReadString(section, key, "\n") != "\n";
+}
+
+std::vector<std::string> CStoreFile::SectionNames() {
+    std::vector<char> buf(4096);
+    for (;;) {
+        DWORD n = ::GetPrivateProfileSectionNamesA(buf.data(), static_cast<DWORD>(buf.size()), Path().c_str());
+        if (n + 2 < buf.size() || buf.size() >= (1u << 24)) break;
+        buf.resize(buf.size() * 4);
+    }
+    std::vector<std::string> names;
+    for (const char* p = buf.data(); *p; p += names.back().size() + 1) names.emplace_back(p);
+    return names;
+}
+
+std::string CStoreFile::EntrySection(const char* adapterKey, int number) {
+    char name[300];
+    std::snprintf(name, sizeof(name), "%s_%03d", adapterKey ? adapterKey : "", number);
+    return name;
+}
+
+std::string CStoreFile::GetEntry(const char* adapterKey, int number, const char* key) {
+    return ReadString(EntrySection(adapterKey, number).c_str(), key, "");
+}
+
+int CStoreFile::GetEntryInt(const char* adapterKey, int number, const char* key) {
+    return ReadInt(EntrySection(adapterKey, number).c_str(), key);
+}
+
+std::string CStoreFile::GetEncodedEntry(const char* adapterKey, int number, const char* key) {
+    return DecodeStoredValue(GetEntry(adapterKey, number, key));
+}
+
+void CStoreFile::SetEntry(const char* adapterKey, int number, const char* key, const char* text) {
+    WriteString(EntrySection(adapterKey, number).c_str(), key, text);
+}
+
+void CStoreFile::SetEntryInt(const char* adapterKey, int number, const char* key, int value) {
+    WriteInt(EntrySection(adapterKey, number).c_str(), key, value);
+}
+
+void CStoreFile::SetEncodedEntry(const char* adapterKey, int number, const char* key, const char* plain) {
+    SetEntry(adapterKey, number, key, EncodeStoredValue(plain ? plain : "").c_str());
+}

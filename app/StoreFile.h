@@ -1,0 +1,30 @@
+#pragma once
+#include "../framework/Afx.h"
+#include <string>
+#include <vector>
+
+// A store kept in an INI-format file through the private-profile functions,
+// with no cache: the path is asked for again at every call.
+class CStoreFile : public CCmdTarget {
+public:
+    int ReadInt(const char* section, const char* key);
+    std::string ReadString(const char* section, const char* key, const char* defaultText);
+    void WriteInt(const char* section, const char* key, int value);
+    void WriteString(const char* section, const char* key, const char* text);
+    bool HasKey(const char* section, const char* key);
+    // Every section of the file, in file order.
+    std::vector<std::string> SectionNames();
+
+    // "%s_%03d": the section of entry n of an adapter.
+    static std::string EntrySection(const char* adapterKey, int number);
+
+protected:
+    virtual std::string Path() const = 0;
+
+    std::string GetEntry(const char* adapterKey, int number, const char* key);
+    int GetEntryInt(const char* adapterKey, int number, const char* key);
+    std::string GetEncodedEntry(const char* adapterKey, int number, const char* key);
+    void SetEntry(const char* adapterKey, int number, const char* key, const char* text);
+    void SetEntryInt(const char* adapterKey, int number, const char* key, int value);
+    void SetEncodedEntry(const char* adapterKey, int number, const char* key, const char* plain);
+};
