@@ -1,16 +1,8 @@
 #include "link/EngineWire.h"
+#include "../support/LoopbackPeer.h"
 #include <gtest/gtest.h>
 
 namespace {
-// UTF-16LE bytes of an ASCII text, without a NUL.
-std::string Units(const std::string& ascii) {
-    std::string b;
-    for (char c : ascii) {
-        b.push_back(c);
-        b.push_back('\0');
-    }
-    return b;
-}
 const std::string kNul("\0\0", 2);
 
 std::vector<std::string> FeedInPieces(const std::string& bytes, const std::vector<size_t>& cuts) {
@@ -28,14 +20,14 @@ std::vector<std::string> FeedInPieces(const std::string& bytes, const std::vecto
 }  // namespace
 
 TEST(EngineWire, EncodesUtf16LeWithTerminatingNul) {
-    EXPECT_EQ(Units("Audio\t1") + kNul, EncodeEngineMessage("Audio\t1"));
+    EXPECT_EQ(Utf16Units("Audio\t1") + kNul, EncodeEngineMessage("Audio\t1"));
     EXPECT_EQ("", EncodeEngineMessage(""));
     // A character of the ANSI code page above ASCII becomes its UTF-16 unit.
     EXPECT_EQ(std::string("\xE9\0\0\0", 4), EncodeEngineMessage("\xE9"));
 }
 
 TEST(EngineWire, FramerReassemblesMessagesAcrossReads) {
-    const std::string wire = Units("ConnectAt\t10.0.0.1") + kNul + Units("10000") + kNul;
+    const std::string wire = Utf16Units("ConnectAt\t10.0.0.1") + kNul + Utf16Units("10000") + kNul;
     struct Case {
         const char* what;
         std::vector<size_t> cuts;
@@ -57,10 +49,10 @@ TEST(EngineWire, FramerReassemblesMessagesAcrossReads) {
 
 TEST(EngineWire, FramerKeepsAnUnfinishedMessageAndSplitsAtLineFeeds) {
     CEngineFramer framer;
-    std::string part = Units("Name\tPJ");
+    std::string part = Utf16Units("Name\tPJ");
     EXPECT_TRUE(framer.Feed(part.data(), part.size()).empty());
     EXPECT_EQ(7u, framer.Pending());
-    std::string rest = Units("\n\nStatus1") + kNul + kNul;
+    std::string rest = Utf16Units("\n\nStatus1") + kNul + kNul;
     std::vector<std::string> lines = framer.Feed(rest.data(), rest.size());
     ASSERT_EQ(2u, lines.size()) << "line feeds split, empty lines and empty messages vanish";
     EXPECT_EQ("Name\tPJ", lines[0]);
@@ -69,13 +61,13 @@ TEST(EngineWire, FramerKeepsAnUnfinishedMessageAndSplitsAtLineFeeds) {
 }
 
 TEST(EngineWire, FramerCutsOverLongLinesAndStaysInStep) {
-    std::string wire = Units(std::string(3000, 'x')) + kNul + Units("ok") + kNul;
+    std::string wire = Utf16Units(std::string(3000, 'x')) + kNul + Utf16Units("ok") + kNul;
     std::vector<std::string> lines = FeedInPieces(wire, {1001, 4001});
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(std::string(kEngineLineLimit, 'x'), lines[0]);
     EXPECT_EQ("ok", lines[1]);
     // Longer than the pending store: the message is cut, the next one still parses.
-    wire = Units(std::string(20000, 'y')) + kNul + Units("next") + kNul;
+    wire = Utf16Units(std::string(20000, 'y')) + kNul + Utf16Units("next") + kNul;
     lines = FeedInPieces(wire, {8192, 16384, 24576, 32768});
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(kEngineLineLimit, lines[0].size());

@@ -1,0 +1,99 @@
+#pragma once
+// Orbicast.exe started from a run folder of its own, and what the tests look at.
+#include <winsock2.h>
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace oc_e2e {
+inline std::string ProgramFolder() {
+    char path[MAX_PATH] = {0};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s = path;
+    return s.substr(0, s.rfind('\\') + 1);
+}
+
+struct FindData {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK Collect(HWND h, LPARAM lp) {
+    FindData* d = reinterpret_cast<FindData*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    char title[64] = {0};
+    ::GetWindowTextA(h, title, sizeof(title));
+    if ((d->pid == 0 || pid == d->pid) && ::IsWindowVisible(h) && std::string(title) == "Orbicast")
+        d->found.push_back(h);
+    return TRUE;
+}
+
+inline std::vector<HWND> MainWindows(DWORD pid) {
+    FindData d{pid, {}};
+    ::EnumWindows(Collect, reinterpret_cast<LPARAM>(&d));
+    return d.found;
+}
+
+class OrbicastRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH], name[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, temp);
+        std::snprintf(name, sizeof(name), "%socrun_%lu_%lu", temp, ::GetCurrentProcessId(), ::GetTickCount());
+        folder = name;
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+        for (const char* f : {"Orbicast.exe", "OC_mcdll.dll", "OC_mcschn.dll"}) CopyBeside(f);
+    }
+    void TearDown() override {
+        // A stand-in engine left running is asked to end.
+        for (int i = 0; i < 50; ++i) {
+            HWND engine = ::FindWindowA("CQMDialogforOC", nullptr);
+            if (!engine) break;
+            ::PostMessageA(engine, WM_CLOSE, 0, 0);
+            ::Sleep(100);
+        }
+        for (PROCESS_INFORMATION& p : started) {
+            if (::WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(p.hProcess, 1);
+            ::CloseHandle(p.hProcess);
+            ::CloseHandle(p.hThread);
+        }
+        WIN32_FIND_DATAA fd;
+        HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do ::DeleteFileA((folder + "\\" + fd.cFileName).c_str());
+            while (::FindNextFileA(h, &fd));
+            ::FindClose(h);
+        }
+        ::RemoveDirectoryA(folder.c_str());
+    }
+    // Copies a file from the build folder into the run folder.
+    void CopyBeside(const char* name) {
+        ASSERT_TRUE(::CopyFileA((ProgramFolder() + name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << name;
+    }
+    PROCESS_INFORMATION Start() {
+        STARTUPINFOA si{};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi{};
+        std::string exe = folder + "\\Orbicast.exe";
+        std::string cmd = "\"" + exe + "\"";
+        EXPECT_TRUE(::CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
+        started.push_back(pi);
+        return pi;
+    }
+    HWND WaitForWindow(DWORD pid, DWORD ms = 30000) {
+        DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < ms) {
+            std::vector<HWND> w = MainWindows(pid);
+            if (!w.empty()) return w[0];
+            ::Sleep(100);
+        }
+        return nullptr;
+    }
+    std::string folder;
+    std::vector<PROCESS_INFORMATION> started;
+};
+}  // namespace oc_e2e
+using namespace oc_e2e;
