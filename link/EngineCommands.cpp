@@ -44,7 +44,12 @@ void COrbicast5Dlg::SendEngineCommand(const EngineCommand& command) {
         WriteLog(line, 2, this);
     }
     // Half a message would run into the next one: such a link cannot go on.
-    if (sentPart) link->EndLink();
+    // Off the main thread it is only shut, and its close event ends it there.
+    if (!sentPart) return;
+    if (!m_hWnd || ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
+        link->EndLink();
+    else
+        link->ShutDown(SD_BOTH);
 }
 
 void COrbicast5Dlg::SendOptionService(int presenterMode, int showUserName, const std::string& userName) {

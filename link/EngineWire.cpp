@@ -60,7 +60,6 @@ std::string EncodeEngineMessage(const std::string& ansi) {
 void CEngineFramer::Finish(std::vector<std::string>& lines) {
     std::string text = ToAnsi(m_units.data(), m_units.size());
     m_units.clear();
-    m_overflow = false;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -78,9 +77,7 @@ std::vector<std::string> CEngineFramer::Feed(const char* bytes, size_t count) {
             Finish(lines);
         } else if (m_units.size() < kPendingLimit) {
             m_units.push_back(unit);
-        } else {
-            m_overflow = true;  // the rest of an over-long message is dropped up to its NUL
-        }
+        }  // the rest of an over-long message is dropped up to its NUL
     };
     if (m_hasOddByte && count > 0) {
         take((wchar_t)(m_oddByte | ((unsigned char)bytes[0] << 8)));

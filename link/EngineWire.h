@@ -26,7 +26,6 @@ private:
     std::wstring m_units;
     bool m_hasOddByte = false;
     unsigned char m_oddByte = 0;
-    bool m_overflow = false;
 };
 
 // TAB-separated fields; empty fields are skipped, so consecutive TABs collapse.
