@@ -43,6 +43,12 @@ int COrbicast5Dlg::qmPresenterExecute(int port) {
     return 1;
 }
 
+bool ShouldEndProcess(const char* exeFile, const char* exeName, DWORD processId, DWORD startedId, bool sameSession) {
+    if (std::strcmp(exeFile, exeName) != 0) return false;
+    // Copies of other users on the same PC are left alone.
+    return (startedId != 0 && processId == startedId) || sameSession;
+}
+
 void EndProcessesNamed(const char* exeName, DWORD startedId) {
     DWORD ownSession = 0;
     BOOL haveSession = ::ProcessIdToSessionId(::GetCurrentProcessId(), &ownSession);
@@ -51,11 +57,9 @@ void EndProcessesNamed(const char* exeName, DWORD startedId) {
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof(entry);
     for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry)) {
-        if (std::strcmp(entry.szExeFile, exeName) != 0) continue;
-        // Copies of other users on the same PC are left alone.
         DWORD session = 0;
         bool sameSession = haveSession && ::ProcessIdToSessionId(entry.th32ProcessID, &session) && session == ownSession;
-        if (entry.th32ProcessID != startedId && !sameSession) continue;
+        if (!ShouldEndProcess(entry.szExeFile, exeName, entry.th32ProcessID, startedId, sameSession)) continue;
         HANDLE process = ::OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID);
         if (!process) continue;
         ::TerminateProcess(process, 0);

@@ -1,3 +1,4 @@
+#include "link/EngineProcess.h"
 #include "link/EngineWire.h"
 #include "../support/LoopbackPeer.h"
 #include <gtest/gtest.h>
@@ -157,4 +158,21 @@ TEST(EngineWire, UserTextsCannotSplitOrForgeFields) {
     // Longer than the panel allows: cut to 20 characters, passcode to 4, password to 15.
     EngineCommand longer = EngineConnectCommand("10.0.0.1", "123456", 0, 0, std::string(25, 'u'), std::string(20, 'p'));
     EXPECT_EQ("Connect\t10.0.0.1\t1234\t0\t0\t" + std::string(20, 'u') + "\t#" + std::string(15, 'p'), longer.text);
+}
+
+TEST(EngineProcess, OnlyExactNamesOfOurOwnOrOurSessionAreEnded) {
+    struct Case {
+        const char* file;
+        DWORD pid, started;
+        bool sameSession, end;
+    } cases[] = {
+        {"Vudorevid.exe", 40, 0, true, true},
+        {"Vudorevid.exe", 40, 0, false, false},   // another user's copy
+        {"Vudorevid.exe", 40, 40, false, true},   // the one we started
+        {"Vudorevid.exe", 41, 40, false, false},
+        {"vudorevid.exe", 40, 40, true, false},   // names compare exactly
+        {"Vudorevid.exe.bak", 40, 0, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.end, ShouldEndProcess(c.file, "Vudorevid.exe", c.pid, c.started, c.sameSession)) << c.file << " " << c.pid;
 }
