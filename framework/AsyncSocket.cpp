@@ -57,7 +57,16 @@ LRESULT CALLBACK CAsyncSocket::SocketWndProc(HWND hWnd, UINT msg, WPARAM wParam,
     case FD_OOB: socket->OnOutOfBandData(error); break;
     case FD_ACCEPT: socket->OnAccept(error); break;
     case FD_CONNECT: socket->OnConnect(error); break;
-    case FD_CLOSE: socket->OnClose(error); break;
+    case FD_CLOSE:
+        // A handle can be reused before an old socket's events are read: a
+        // close event for a link that is still open is one of those.
+        if (error == 0) {
+            char probe;
+            if (::recv(socket->m_hSocket, &probe, 1, MSG_PEEK) == SOCKET_ERROR && ::WSAGetLastError() == WSAEWOULDBLOCK)
+                break;
+        }
+        socket->OnClose(error);
+        break;
     default: break;
     }
     return 0;
