@@ -1,7 +1,6 @@
 #include "../app/Orbicast5Dlg.h"
 #include "AsynLstn.h"
 #include "AsynSvSk.h"
-
 #include "EngineProcess.h"
 
 void COrbicast5Dlg::AppExit() {
