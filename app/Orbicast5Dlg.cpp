@@ -20,6 +20,13 @@ COrbicast5Dlg::~COrbicast5Dlg() = default;
 void COrbicast5Dlg::DoDataExchange(BOOL save) { CDialog::DoDataExchange(save); }
 
 LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NOTIFY_QMPRESENTER_CONNECT:
+        OnQmPresenterConnect();
+        return 0;
+    default:
+        break;
+    }
     return CDialog::WindowProc(msg, wParam, lParam);
 }
 
@@ -95,6 +102,9 @@ BOOL COrbicast5Dlg::OnInitDialog() {
     HistoryUpdate();
 
     if (CheckFirewallSettings() && AddWindowsFirewallException()) m_bFirewallExceptionAdded = 1;
+
+    StartEngineListener();
+    m_hSessionListMutex = ::CreateMutexA(nullptr, FALSE, "UpdateSessionList_Mutex");
 
     return TRUE;
 }

@@ -5,8 +5,12 @@
 #include "../link/SessionInfo.h"
 #include "../wizard/DiscData.h"
 #include "IniFile.h"
+#include "../link/EngineWire.h"
 #include <string>
 #include <vector>
+
+class CAsynLstn;
+class CAsynSvSk;
 
 typedef std::vector<std::string> CAddressList;
 typedef std::vector<stConnectIpData> CTargetList;
@@ -52,6 +56,17 @@ public:
     void HistoryUpdate();
     void RegisterMyConnection();
 
+    // Engine link
+    void StartEngineListener();
+    int qmPresenterExecute(int port);
+    void SendEngineCommand(const EngineCommand& command);
+    void SendOptionService(int presenterMode, int showUserName, const std::string& userName);
+    void SendQuality(short value);
+    void SendSoundCapture(short on);
+    void SendLayeredWindowCapture(short on);
+    void DisconnectAll();
+    void OnQmPresenterConnect();
+
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
 
@@ -96,6 +111,8 @@ public:
     HANDLE m_hSessionListMutex = nullptr;
 
     // Engine link, sessions and play state
+    CAsynLstn* m_pListenSocket = nullptr;
+    CAsynSvSk* m_pEngineSocket = nullptr;
     HANDLE m_hEngineProcess = nullptr, m_hEngineThread = nullptr;
     std::vector<stSessionInfo> m_arrSessionInfo, m_arrPrevSessionInfo;
     std::vector<stClientInfo> m_arrClientInfo[12];

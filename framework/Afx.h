@@ -5,3 +5,4 @@
 #include "Wnd.h"
 #include "Dialog.h"
 #include "WinApp.h"
+#include "AsyncSocket.h"

@@ -1,11 +1,38 @@
 #include "../app/Orbicast5Dlg.h"
+#include "AsynLstn.h"
+#include "AsynSvSk.h"
+#include "EngineProcess.h"
 
 void COrbicast5Dlg::AppExit() {
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::AppExit", 255, this);
     m_hExitCursor = ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32514) /* IDC_WAIT */));
 
+    bool locked = m_hSessionListMutex && ::WaitForSingleObject(m_hSessionListMutex, INFINITE) == WAIT_OBJECT_0;
+    for (const stSessionInfo& session : m_arrSessionInfo) {
+        m_arrExpectedDisconnect.push_back(session.szAddress);
+        SendEngineCommand(EngineDisconnectCommand(session.szAddress));
+    }
+    if (locked) ::ReleaseMutex(m_hSessionListMutex);
+    ::Sleep(500);
+    SendEngineCommand(EngineExitAppCommand());
+    if (m_pEngineSocket) {
+        m_pEngineSocket->ShutDown(SD_SEND);
+        m_pEngineSocket->Close();
+        delete m_pEngineSocket;
+        m_pEngineSocket = nullptr;
+    }
+    if (m_pListenSocket) {
+        delete m_pListenSocket;
+        m_pListenSocket = nullptr;
+    }
+    EndProcessesNamed("Vellmark.exe", 0);
+
     TerminateCustomizeItems();
     ShowWindow(SW_HIDE);
+    if (m_hEngineProcess) {
+        ::WaitForSingleObject(m_hEngineProcess, 10000);
+        EndProcessesNamed("Vudorevid.exe", ::GetProcessId(m_hEngineProcess));
+    }
 
     if (m_bFirewallExceptionAdded) RemoveWindowsFirewallException();
     if (m_hWlanDll) {

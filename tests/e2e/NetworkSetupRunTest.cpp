@@ -1,6 +1,6 @@
 // The program's adapter table, firewall exceptions and network-location prompt,
 // seen through the test doubles of the helper libraries and the registry.
-#include "OrbicastRun.h"
+#include "RunFolder.h"
 #include "../common/PromptKey.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Orbicast.exe started from a run folder of its own, driven through its window.
-#include "OrbicastRun.h"
+#include "RunFolder.h"
 #include <cstring>
 
 TEST_F(OrbicastRun, SecondStartEndsAtOnceWithoutAWindow) {

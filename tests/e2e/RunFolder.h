@@ -1,5 +1,6 @@
 #pragma once
-// Orbicast.exe started from a run folder of its own: the shared fixture.
+// Orbicast.exe started from a run folder of its own, and what the tests look at.
+#include <winsock2.h>
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace oc_e2e {
 inline std::string ProgramFolder() {
     char path[MAX_PATH] = {0};
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -45,10 +46,16 @@ protected:
         std::snprintf(name, sizeof(name), "%socrun_%lu_%lu", temp, ::GetCurrentProcessId(), ::GetTickCount());
         folder = name;
         ::CreateDirectoryA(folder.c_str(), nullptr);
-        for (const char* f : {"Orbicast.exe", "OC_mcdll.dll", "OC_mcschn.dll"})
-            ASSERT_TRUE(::CopyFileA((ProgramFolder() + f).c_str(), (folder + "\\" + f).c_str(), FALSE)) << f;
+        for (const char* f : {"Orbicast.exe", "OC_mcdll.dll", "OC_mcschn.dll"}) CopyBeside(f);
     }
     void TearDown() override {
+        // A stand-in engine left running is asked to end.
+        for (int i = 0; i < 50; ++i) {
+            HWND engine = ::FindWindowA("CQMDialogforOC", nullptr);
+            if (!engine) break;
+            ::PostMessageA(engine, WM_CLOSE, 0, 0);
+            ::Sleep(100);
+        }
         for (PROCESS_INFORMATION& p : started) {
             if (::WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(p.hProcess, 1);
             ::CloseHandle(p.hProcess);
@@ -63,11 +70,16 @@ protected:
         }
         ::RemoveDirectoryA(folder.c_str());
     }
-    PROCESS_INFORMATION Start() {
+    // Copies a file from the build folder into the run folder.
+    void CopyBeside(const char* name) {
+        ASSERT_TRUE(::CopyFileA((ProgramFolder() + name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << name;
+    }
+    // Starts a program of the run folder, with the folder as its current directory.
+    PROCESS_INFORMATION Start(const char* program = "Orbicast.exe") {
         STARTUPINFOA si{};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi{};
-        std::string exe = folder + "\\Orbicast.exe";
+        std::string exe = folder + "\\" + program;
         std::string cmd = "\"" + exe + "\"";
         EXPECT_TRUE(::CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
         started.push_back(pi);
@@ -112,8 +124,5 @@ protected:
     std::string folder;
     std::vector<PROCESS_INFORMATION> started;
 };
-}  // namespace e2e
-
-using e2e::OrbicastRun;
-using e2e::MainWindows;
-using e2e::ProgramFolder;
+}  // namespace oc_e2e
+using namespace oc_e2e;

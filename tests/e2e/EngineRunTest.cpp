@@ -1,0 +1,222 @@
+// The engine link of a running Orbicast.exe, with the stand-in engine or the
+// test itself playing the engine on loopback.
+#include "RunFolder.h"
+#include "../support/LoopbackPeer.h"
+#include <tlhelp32.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+constexpr UINT kFirstPort = 21000;
+constexpr UINT kPortCount = 100;
+
+struct WinsockUser {
+    WinsockUser() {
+        WSADATA d;
+        ::WSAStartup(MAKEWORD(2, 2), &d);
+    }
+    ~WinsockUser() { ::WSACleanup(); }
+};
+
+SOCKET TcpSocket(DWORD receiveTimeout = 5000) {
+    SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&receiveTimeout), sizeof(receiveTimeout));
+    return s;
+}
+
+sockaddr_in Loopback(UINT port, bool any = false) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((u_short)port);
+    a.sin_addr.s_addr = htonl(any ? INADDR_ANY : INADDR_LOOPBACK);
+    return a;
+}
+
+// Holds ports (bound, not listening, so nothing connects to them).
+struct HeldPorts {
+    explicit HeldPorts(UINT count) {
+        for (UINT p = kFirstPort; p < kFirstPort + count; ++p) {
+            SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a = Loopback(p, true);
+            EXPECT_EQ(0, ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a))) << "port " << p << " is taken";
+            held.push_back(s);
+        }
+    }
+    ~HeldPorts() {
+        for (SOCKET s : held) ::closesocket(s);
+    }
+    std::vector<SOCKET> held;
+};
+
+// One transcript line of the stand-in engine.
+struct Entry {
+    DWORD tick;
+    std::string direction, text;
+};
+
+class EngineRun : public OrbicastRun {
+protected:
+    void SetUp() override {
+        OrbicastRun::SetUp();
+        transcript = folder + "\\transcript.txt";
+        script = folder + "\\script.txt";
+        ::SetEnvironmentVariableA("VUDOREVID_TRANSCRIPT", transcript.c_str());
+        ::SetEnvironmentVariableA("VUDOREVID_SCRIPT", script.c_str());
+    }
+    void TearDown() override {
+        ::SetEnvironmentVariableA("VUDOREVID_TRANSCRIPT", nullptr);
+        ::SetEnvironmentVariableA("VUDOREVID_SCRIPT", nullptr);
+        OrbicastRun::TearDown();
+    }
+    std::vector<Entry> Transcript() {
+        std::vector<Entry> entries;
+        std::ifstream in(transcript);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            Entry e;
+            fields >> e.tick >> e.direction;
+            std::getline(fields, e.text);
+            if (!e.text.empty() && e.text[0] == ' ') e.text.erase(0, 1);
+            entries.push_back(e);
+        }
+        return entries;
+    }
+    // Index of the first entry from position from on, or -1.
+    int Find(const std::vector<Entry>& t, const std::string& direction, const std::string& text, int from = 0) {
+        for (int i = from; i < (int)t.size(); ++i)
+            if (t[i].direction == direction && t[i].text == text) return i;
+        return -1;
+    }
+    bool WaitForEntry(const std::string& direction, const std::string& text, DWORD ms = 15000) {
+        DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < ms) {
+            if (Find(Transcript(), direction, text) >= 0) return true;
+            ::Sleep(100);
+        }
+        return false;
+    }
+    static bool ProcessRuns(const char* name) {
+        HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32 e{};
+        e.dwSize = sizeof(e);
+        bool found = false;
+        for (BOOL more = ::Process32First(snap, &e); more && !found; more = ::Process32Next(snap, &e))
+            found = std::string(e.szExeFile) == name;
+        ::CloseHandle(snap);
+        return found;
+    }
+    // Connects to the program's listener as the engine would.
+    SOCKET ConnectToListener() {
+        for (UINT p = kFirstPort; p < kFirstPort + kPortCount; ++p) {
+            SOCKET s = TcpSocket();
+            sockaddr_in a = Loopback(p);
+            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0) return s;
+            ::closesocket(s);
+        }
+        return INVALID_SOCKET;
+    }
+    void CloseAndWait(const PROCESS_INFORMATION& p, HWND w, DWORD ms = 20000) {
+        ::PostMessageA(w, WM_CLOSE, 0, 0);
+        ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, ms)) << "the program ends";
+    }
+    WinsockUser winsock;
+    std::string transcript, script;
+};
+}  // namespace
+
+TEST_F(EngineRun, EngineIsStartedAndGetsCaptureSettingsThenEndsOnExit) {
+    CopyBeside("Vudorevid.exe");
+    HeldPorts taken(1);
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t60\\t0\\t60"));
+    std::vector<Entry> t = Transcript();
+    EXPECT_GE(Find(t, "link", "up 21001"), 0) << "21000 is held, so the listener takes 21001";
+    // Sound is on when the settings file does not say otherwise.
+    int layered = Find(t, "recv", "Layered\\t0"), audio = Find(t, "recv", "Audio\\t1"),
+        quality = Find(t, "recv", "Quality\\t60\\t0\\t60");
+    ASSERT_GE(layered, 0);
+    ASSERT_GT(audio, layered);
+    ASSERT_GT(quality, audio);
+    EXPECT_GE(t[audio].tick - t[layered].tick, 90u);
+    EXPECT_GE(t[quality].tick - t[audio].tick, 90u);
+
+    CloseAndWait(p, w);
+    t = Transcript();
+    int exitApp = Find(t, "recv", "ExitApp");
+    EXPECT_GT(exitApp, quality);
+    EXPECT_GE(Find(t, "link", "exit", exitApp), 0) << "the engine ended on ExitApp";
+    EXPECT_FALSE(ProcessRuns("Vudorevid.exe"));
+}
+
+TEST_F(EngineRun, WithEveryPortHeldNoEngineIsStarted) {
+    CopyBeside("Vudorevid.exe");
+    HeldPorts taken(kPortCount);
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w) << "the window comes up without an engine";
+    ::Sleep(1500);
+    EXPECT_TRUE(Transcript().empty());
+    EXPECT_FALSE(ProcessRuns("Vudorevid.exe"));
+    DWORD start = ::GetTickCount();
+    CloseAndWait(p, w);
+    EXPECT_LT(::GetTickCount() - start, 8000u) << "no wait for an engine that was never started";
+}
+
+TEST_F(EngineRun, TheWireCarriesUtf16LeAndFurtherConnectionsAreClosed) {
+    PROCESS_INFORMATION p = Start();  // no engine beside it: the test is the engine
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    SOCKET engine = ConnectToListener();
+    ASSERT_NE(INVALID_SOCKET, engine);
+    std::string settings = Utf16Message("Layered\t0") + Utf16Message("Audio\t1") + Utf16Message("Quality\t60\t0\t60");
+    EXPECT_EQ(settings, ReadBytes(engine, settings.size()));
+
+    SOCKET second = ConnectToListener();
+    ASSERT_NE(INVALID_SOCKET, second);
+    EXPECT_TRUE(PeerEnded(second)) << "a second connection is closed at once";
+    ::closesocket(second);
+
+    CloseAndWait(p, w);
+    EXPECT_EQ(Utf16Message("ExitApp"), ReadBytes(engine, Utf16Message("ExitApp").size())) << "the first link stayed the engine's";
+    EXPECT_TRUE(PeerEnded(engine));
+    ::closesocket(engine);
+}
+
+TEST_F(EngineRun, AnEngineThatStaysAfterExitAppIsEnded) {
+    CopyBeside("Vudorevid.exe");
+    { std::ofstream(script) << "ExitApp|stay\n"; }
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t60\\t0\\t60"));
+    DWORD start = ::GetTickCount();
+    CloseAndWait(p, w, 30000);
+    EXPECT_GE(::GetTickCount() - start, 9500u) << "the program waits up to 10 s for the engine";
+    EXPECT_GE(Find(Transcript(), "recv", "ExitApp"), 0);
+    EXPECT_FALSE(ProcessRuns("Vudorevid.exe"));
+    EXPECT_LT(Find(Transcript(), "link", "exit"), 0) << "ended from outside, not by itself";
+}
+
+TEST_F(EngineRun, TheEngineReconnectsAfterItDropsTheLink) {
+    CopyBeside("Vudorevid.exe");
+    { std::ofstream(script) << "Quality|drop\n"; }
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    DWORD start = ::GetTickCount();
+    int second = -1;
+    while (second < 0 && ::GetTickCount() - start < 15000) {
+        std::vector<Entry> t = Transcript();
+        int first = Find(t, "recv", "Quality\\t60\\t0\\t60");
+        if (first >= 0) second = Find(t, "recv", "Layered\\t0", first + 1);
+        ::Sleep(100);
+    }
+    EXPECT_GE(second, 0) << "the settings go out again on the new connection";
+    { std::ofstream(script) << ""; }  // the next link stays up
+    ::Sleep(1500);
+    CloseAndWait(p, w, 30000);
+}
