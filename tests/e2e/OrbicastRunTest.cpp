@@ -43,7 +43,8 @@ protected:
         std::snprintf(name, sizeof(name), "%socrun_%lu_%lu", temp, ::GetCurrentProcessId(), ::GetTickCount());
         folder = name;
         ::CreateDirectoryA(folder.c_str(), nullptr);
-        for (const char* f : {"Orbicast.exe", "OC_mcdll.dll", "OC_mcschn.dll"})
+        for (const char* f : {"Orbicast.exe", "OC_mcdll.dll", "OC_mcschn.dll", "OC_Resdll.dll", "OC_Display.dll",
+                              "OC_Hook.dll"})
             ASSERT_TRUE(::CopyFileA((ProgramFolder() + f).c_str(), (folder + "\\" + f).c_str(), FALSE)) << f;
     }
     void TearDown() override {
