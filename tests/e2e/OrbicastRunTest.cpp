@@ -1,5 +1,6 @@
 // Orbicast.exe started from a run folder of its own, driven through its window.
 #include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -337,4 +338,26 @@ TEST_F(OrbicastRun, MinimiseHidesInTheTrayAndDisplayBringsItBack) {
     ASSERT_TRUE(WaitFor([](HWND h) { return !::IsWindowVisible(h); }, w));
     ::PostMessageA(w, WM_COMMAND, 32785, 0);
     EXPECT_TRUE(WaitFor([](HWND h) { return ::IsWindowVisible(h) != FALSE; }, w));
+}
+
+TEST_F(OrbicastRun, InfoOpensTheSkinnedAboutBoxAndItsCloseBoxEndsIt) {
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    ClickButton(::GetDlgItem(w, 1017));
+    HWND about = WaitForMessageBox(p.dwProcessId, w, 5000);
+    ASSERT_NE(nullptr, about);
+    RECT rc;
+    ::GetWindowRect(about, &rc);
+    EXPECT_EQ(396, rc.right - rc.left);
+    EXPECT_EQ(200, rc.bottom - rc.top);
+    HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(ERROR, ::GetWindowRgn(about, rgn));
+    ::DeleteObject(rgn);
+    EXPECT_EQ(1, ::SendMessageA(::GetDlgItem(about, 1011), LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(HTCAPTION, HitTest(about, 200, 12));
+    SaveScreenshot(about, "about.bmp");
+    ClickSkin(about, 379, 12, 379, 12);
+    EXPECT_TRUE(WaitFor([](HWND h) { return !::IsWindow(h); }, about)) << "the close box ends the box";
+    EXPECT_TRUE(::IsWindowVisible(w));
 }
