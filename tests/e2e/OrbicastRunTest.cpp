@@ -361,3 +361,52 @@ TEST_F(OrbicastRun, InfoOpensTheSkinnedAboutBoxAndItsCloseBoxEndsIt) {
     EXPECT_TRUE(WaitFor([](HWND h) { return !::IsWindow(h); }, about)) << "the close box ends the box";
     EXPECT_TRUE(::IsWindowVisible(w));
 }
+
+namespace {
+struct MenuFind {
+    DWORD pid;
+    HWND menu;
+};
+BOOL CALLBACK FindMenuWindow(HWND h, LPARAM lp) {
+    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    char cls[16] = {0};
+    ::GetClassNameA(h, cls, sizeof(cls));
+    if (pid == f->pid && std::string(cls) == "#32768" && ::IsWindowVisible(h)) f->menu = h;
+    return f->menu == nullptr;
+}
+HWND WaitForPopupMenu(DWORD pid, DWORD ms) {
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ms; ::Sleep(50)) {
+        MenuFind f{pid, nullptr};
+        ::EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
+        if (f.menu) return f.menu;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(OrbicastRun, TrayMenuOnlyWhileHiddenAndItsExitAsksFirst) {
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    HWND tray = ::GetDlgItem(w, -1);
+    ASSERT_NE(nullptr, tray);
+    ::PostMessageA(tray, kTrayNotify, 141, WM_RBUTTONUP);
+    EXPECT_EQ(nullptr, WaitForPopupMenu(p.dwProcessId, 1000)) << "no menu while the window is visible";
+
+    ::PostMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitFor([](HWND h) { return !::IsWindowVisible(h); }, w));
+    ::PostMessageA(tray, kTrayNotify, 141, WM_RBUTTONUP);
+    HWND menu = WaitForPopupMenu(p.dwProcessId, 5000);
+    ASSERT_NE(nullptr, menu) << "Display and Exit offered while hidden";
+    ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageA(menu, WM_KEYUP, VK_ESCAPE, 0);
+
+    // Exit from the tray asks the close question too.
+    ::PostMessageA(w, WM_COMMAND, 32787, 0);
+    HWND box = WaitForMessageBox(p.dwProcessId, w, 5000);
+    ASSERT_NE(nullptr, box);
+    ::PostMessageA(box, WM_COMMAND, IDYES, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 15000));
+}
