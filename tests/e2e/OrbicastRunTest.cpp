@@ -195,6 +195,18 @@ void ClickSkin(HWND w, int downX, int downY, int upX, int upY) {
     ::PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
 }
 
+void RealClick(int x, int y) {
+    ::SetCursorPos(x, y);
+    ::Sleep(100);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in[0], sizeof(INPUT));
+    ::Sleep(100);
+    ::SendInput(1, &in[1], sizeof(INPUT));
+}
+
 void ClickButton(HWND button) {
     ::PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     ::PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
@@ -360,6 +372,18 @@ TEST_F(OrbicastRun, InfoOpensTheSkinnedAboutBoxAndItsCloseBoxEndsIt) {
     ClickSkin(about, 379, 12, 379, 12);
     EXPECT_TRUE(WaitFor([](HWND h) { return !::IsWindow(h); }, about)) << "the close box ends the box";
     EXPECT_TRUE(::IsWindowVisible(w));
+
+    // With the real mouse: Info, then OK of the box that the click opened.
+    RECT info;
+    ::GetWindowRect(::GetDlgItem(w, 1017), &info);
+    RealClick(info.left + 20, info.top + 16);
+    about = WaitForMessageBox(p.dwProcessId, w, 5000);
+    ASSERT_NE(nullptr, about);
+    ::Sleep(300);
+    RECT ok;
+    ::GetWindowRect(::GetDlgItem(about, IDOK), &ok);
+    RealClick((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    EXPECT_TRUE(WaitFor([](HWND h) { return !::IsWindow(h); }, about)) << "OK takes the mouse and ends the box";
 }
 
 namespace {
