@@ -1,6 +1,7 @@
 // A mouse hook for all threads of the desktop: every mouse event is posted to
 // the window titled "Orbicast" and passed on.
 #include <windows.h>
+#include "HookPoint.h"
 
 #define WM_NOTIFY_MOUSEHOOK (WM_USER + 999)
 
@@ -14,9 +15,7 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
         HWND main = ::FindWindowA(nullptr, "Orbicast");
         if (main) {
             const MOUSEHOOKSTRUCT* m = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-            // Two 16-bit halves, so a negative x leaves y intact.
-            LPARAM packed = (LPARAM)(((DWORD)(WORD)(SHORT)m->pt.y << 16) | (DWORD)(WORD)(SHORT)m->pt.x);
-            ::PostMessageA(main, WM_NOTIFY_MOUSEHOOK, wParam, packed);
+            ::PostMessageA(main, WM_NOTIFY_MOUSEHOOK, wParam, PackHookPoint(m->pt.x, m->pt.y));
         }
     }
     return ::CallNextHookEx(g_hHook, code, wParam, lParam);

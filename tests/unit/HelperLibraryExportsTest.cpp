@@ -54,3 +54,19 @@ TEST(HelperLibraries, DisplayAnswersAndRefusesAnUnknownMode) {
     EXPECT_EQ(width(), ::GetSystemMetrics(SM_CXSCREEN));
     ::FreeLibrary(m);
 }
+
+#include "libs/OC_Hook/HookPoint.h"
+
+TEST(HelperLibraries, HookPointKeepsYWhenXIsNegative) {
+    struct Case {
+        LONG x, y;
+    } cases[] = {{0, 0}, {300, 250}, {1023, 767}, {-5, 10}, {-1920, 0}, {-1, -1}, {40, -200}};
+    for (const Case& c : cases) {
+        LPARAM p = PackHookPoint(c.x, c.y);
+        EXPECT_EQ(c.x, (SHORT)LOWORD(p)) << c.x << "," << c.y;
+        EXPECT_EQ(c.y, (SHORT)HIWORD(p)) << c.x << "," << c.y;
+        if (c.x >= 0 && c.y >= 0) {
+            EXPECT_EQ((c.y << 16) + c.x, (LONG)p) << "as (y << 16) + x";
+        }
+    }
+}
