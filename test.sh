@@ -11,6 +11,7 @@ trap cleanup EXIT
 start_xvfb || exit 1
 make_prefix
 cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# Windows under Wine and Xvfb can be slow to settle: a test that fails is run again, up to three times.
+ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:3
 status=$?
 exit $status

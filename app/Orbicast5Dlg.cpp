@@ -17,9 +17,24 @@ COrbicast5Dlg::COrbicast5Dlg(CWnd* parent) : CDialog(IDD_ORBICAST5_DIALOG, paren
 
 COrbicast5Dlg::~COrbicast5Dlg() = default;
 
-void COrbicast5Dlg::DoDataExchange(BOOL save) { CDialog::DoDataExchange(save); }
+void COrbicast5Dlg::DoDataExchange(BOOL save) {
+    CDialog::DoDataExchange(save);
+    DDX_Control(IDC_BTN_START, m_btnStart);
+    DDX_Control(IDC_BTN_PAUSE, m_btnPause);
+    DDX_Control(IDC_BTN_MODE, m_btnMode);
+    DDX_Control(IDC_BTN_CONNECT, m_btnConnect);
+    DDX_Control(IDC_BTN_MODERATOR, m_btnModerator);
+    DDX_Control(IDC_BTN_OPTION, m_btnOption);
+    DDX_Control(IDC_BTN_WEB, m_btnWeb);
+    DDX_Control(IDC_BTN_INFO, m_btnInfo);
+    DDX_Control(IDC_BTN_DISCONNECT, m_btnDisconnect);
+    DDX_Control(IDC_BTN_SCREENMODE, m_btnScreenMode);
+    DDX_Control(IDC_BTN_INDICATOR, m_btnIndicator);
+}
 
 LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleSkinMessage(msg, wParam, lParam, &result)) return result;
     switch (msg) {
     case WM_NOTIFY_QMPRESENTER_CONNECT:
         OnQmPresenterConnect();
@@ -90,12 +105,21 @@ BOOL COrbicast5Dlg::OnInitDialog() {
         for (int i = 0; i < 3; ++i) ::DeleteMenu(sys, 1, MF_BYPOSITION);
     }
 
+    InstallMouseHook();
+
     if (m_bVistaOrLater) SetNetworkLocationHide();
     m_hWlanDll = AfxLoadLibrary("OC_WLANdll.dll");
 
+    LoadResourceData();
+    SetupMainButtons();
+
     GetNetworkAdapterInfo();
 
+    CreateAdvancedScreen();
+
     SetWindowText(AfxLoadString(IDS_WINDOW_TITLE).c_str());
+
+    CreateTrayIcon();
 
     InitializeCustomizeItems();
     ProfileUpdate();

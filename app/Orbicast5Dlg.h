@@ -4,8 +4,10 @@
 #include "../link/ConnectIpData.h"
 #include "../link/SessionInfo.h"
 #include "../wizard/DiscData.h"
+#include "BitmapBtn.h"
 #include "IniFile.h"
 #include "../link/EngineWire.h"
+#include "SystemTray.h"
 #include <string>
 #include <vector>
 
@@ -67,6 +69,42 @@ public:
     void DisconnectAll();
     void OnQmPresenterConnect();
 
+    // Skin, screens and tray
+    void LoadResourceData();
+    void DeleteResourceHandle();
+    int CreateAdvancedScreen();
+    int CreateEasyScreen();
+    void SetupMainButtons();
+    void InstallMouseHook();
+    void RemoveMouseHook();
+    void CreateTrayIcon();
+    void OnPaint() override;
+    HICON OnQueryDragIcon() { return m_hIcon; }
+    LRESULT OnNcHitTest(POINT screen);
+    void OnLButtonDown(UINT flags, POINT pt);
+    void OnLButtonUp(UINT flags, POINT pt);
+    void OnMove(int x, int y);
+    void OnDisplayChange(UINT bits, int width, int height);
+    LRESULT OnMouseHook(WPARAM wParam, LPARAM lParam);
+    void OnTrayDisplay();
+    void OnTrayExit();
+    void UpdateTrayIcon();
+    // Skin messages of the window procedure; TRUE when handled, with its result.
+    BOOL HandleSkinMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    HBITMAP SkinBitmap(UINT id) const { return id < kSkinBitmapSlots ? m_hSkinBitmap[id] : nullptr; }
+
+    // Button actions (parameter: the main dialog)
+    static void OnButtonStartClicked(DWORD param);
+    static void OnButtonPauseClicked(DWORD param);
+    static void OnButtonModeClicked(DWORD param);
+    static void OnButtonConnectClicked(DWORD param);
+    static void OnButtonModeratorClicked(DWORD param);
+    static void OnButtonOptionClicked(DWORD param);
+    static void OnButtonWebClicked(DWORD param);
+    static void OnButtonInfoClicked(DWORD param);
+    static void OnButtonDisconnectClicked(DWORD param);
+    static void OnButtonScreenModeClicked(DWORD param);
+
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
 
@@ -109,6 +147,17 @@ public:
     int m_bLogEnabled = 0, m_nLogLevel = 0;
     HMODULE m_hWlanDll = nullptr;
     HANDLE m_hSessionListMutex = nullptr;
+    CSystemTray m_SystemTray;
+    CBitmapBtn m_btnStart, m_btnPause, m_btnMode, m_btnConnect, m_btnModerator, m_btnOption, m_btnWeb, m_btnInfo,
+        m_btnDisconnect, m_btnScreenMode, m_btnIndicator;
+    static const UINT kSkinBitmapSlots = 295;
+    HMODULE m_hResourceDll = nullptr;
+    HBITMAP m_hSkinBitmap[kSkinBitmapSlots] = {};  // by OC_Resdll id
+    HBITMAP m_hBmpAdvanced = nullptr, m_hBmpEasy = nullptr;
+    SIZE m_sizeAdvanced = {0, 0}, m_sizeEasy = {0, 0};
+    HRGN m_hCaptionRgn = nullptr;
+    int m_bCloseBoxHover = 0, m_bMinimizeBoxHover = 0;
+    int m_bCloseBoxPressed = 0, m_bMinimizeBoxPressed = 0;
 
     // Engine link, sessions and play state
     CAsynLstn* m_pListenSocket = nullptr;

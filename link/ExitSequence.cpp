@@ -2,6 +2,7 @@
 #include "AsynLstn.h"
 #include "AsynSvSk.h"
 #include "EngineProcess.h"
+#include "../app/SkinDialog.h"
 
 void COrbicast5Dlg::AppExit() {
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::AppExit", 255, this);
@@ -27,12 +28,23 @@ void COrbicast5Dlg::AppExit() {
     }
     EndProcessesNamed("Vellmark.exe", 0);
 
+    if (m_SystemTray.m_hWnd) {
+        m_SystemTray.DeleteIcon();
+        m_SystemTray.DestroyWindow();
+    }
+
     TerminateCustomizeItems();
     ShowWindow(SW_HIDE);
     if (m_hEngineProcess) {
         ::WaitForSingleObject(m_hEngineProcess, 10000);
         EndProcessesNamed("Vudorevid.exe", ::GetProcessId(m_hEngineProcess));
     }
+
+    RemoveMouseHook();
+    DeleteResourceHandle();
+    // The window owns its "region"; only the caption region is ours to delete.
+    ReleaseSkinRegions(m_hWnd);
+    m_hCaptionRgn = nullptr;
 
     if (m_bFirewallExceptionAdded) RemoveWindowsFirewallException();
     if (m_hWlanDll) {

@@ -1,5 +1,6 @@
 #pragma once
 // Resource ids of the program.
+#define IDD_ABOUTBOX 100
 #define IDD_ORBICAST5_DIALOG 102
 #define IDR_MAINFRAME 128
 #define IDI_TRAY_PLAYING 140
@@ -9,6 +10,24 @@
 #define IDR_TRAY_MENU 151
 #define ID_TRAY_DISPLAY 32785
 #define ID_TRAY_EXIT 32787
+
+// Main dialog buttons
+#define IDC_BTN_START 1011
+#define IDC_BTN_PAUSE 1012
+#define IDC_BTN_MODE 1013
+#define IDC_BTN_OPTION 1015
+#define IDC_BTN_WEB 1016
+#define IDC_BTN_INFO 1017
+#define IDC_BTN_DISCONNECT 1018
+#define IDC_BTN_MODERATOR 1019
+#define IDC_BTN_SCREENMODE 1020
+#define IDC_BTN_INDICATOR 1021
+#define IDC_BTN_CONNECT 1031
+
+// About box
+#define IDC_ABOUT_ICON 1000
+#define IDC_ABOUT_LIST 1011
+#define IDC_ABOUT_TITLE 1014
 
 // String table
 #define IDS_WINDOW_TITLE 102

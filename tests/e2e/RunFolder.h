@@ -46,7 +46,8 @@ protected:
         std::snprintf(name, sizeof(name), "%socrun_%lu_%lu", temp, ::GetCurrentProcessId(), ::GetTickCount());
         folder = name;
         ::CreateDirectoryA(folder.c_str(), nullptr);
-        for (const char* f : {"Orbicast.exe", "OC_mcdll.dll", "OC_mcschn.dll"}) CopyBeside(f);
+        for (const char* f : {"Orbicast.exe", "OC_mcdll.dll", "OC_mcschn.dll", "OC_Resdll.dll", "OC_Display.dll", "OC_Hook.dll"})
+            CopyBeside(f);
     }
     void TearDown() override {
         // A stand-in engine left running is asked to end.
