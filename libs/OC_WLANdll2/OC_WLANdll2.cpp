@@ -41,6 +41,21 @@ void QueryAndRelease(HANDLE h, const GUID& guid, WLAN_INTF_OPCODE code, DWORD* s
     if (size) *size = error == ERROR_SUCCESS ? got : (error == ERROR_NOT_SUPPORTED ? 0xFFFFFFFF : 0);
 }
 
+// Runs f(handle, guid) with a client handle open, when the GUID text converts.
+template <class F> void WithInterface(const char* guidText, F f) {
+    GUID guid;
+    if (!wlan2::GuidFromText(guidText, &guid)) return;
+    WlanClient client;
+    if (client) f(client.get(), guid);
+}
+
+// 1 when the request f makes is accepted, 0 when it fails or cannot be made.
+template <class F> int Request(const char* guidText, F f) {
+    int result = 0;
+    WithInterface(guidText, [&](HANDLE h, const GUID& guid) { result = f(h, guid) == ERROR_SUCCESS ? 1 : 0; });
+    return result;
+}
+
 int RequestConnect(const char* guidText, const char* ssidText, int bssKind, WLAN_CONNECTION_MODE mode,
                    const char* profile, const char* bssid) {
     GUID guid;
@@ -83,18 +98,12 @@ int WINAPI OC_WLAN_Discover(const char* guidText, const char* ssid, int bssKind,
 }
 
 int WINAPI OC_WLAN_DeleteProfile(const char* guidText, const char* profile) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return 0;
     std::wstring name = Widen(profile);
-    WlanClient client;
-    return client && WlanDeleteProfile(client.get(), &guid, name.c_str(), nullptr) == ERROR_SUCCESS ? 1 : 0;
+    return Request(guidText, [&](HANDLE h, const GUID& g) { return WlanDeleteProfile(h, &g, name.c_str(), nullptr); });
 }
 
 int WINAPI OC_WLAN_Disconect(const char* guidText) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return 0;
-    WlanClient client;
-    return client && WlanDisconnect(client.get(), &guid, nullptr) == ERROR_SUCCESS ? 1 : 0;
+    return Request(guidText, [](HANDLE h, const GUID& g) { return WlanDisconnect(h, &g, nullptr); });
 }
 
 void WINAPI OC_WLAN_EnumInterface() {
@@ -125,44 +134,35 @@ int WINAPI OC_WLAN_GetBssList(const char* guidText, stAPInfo** list, DWORD* coun
 }
 
 void WINAPI OC_WLAN_GetDriverStatistics(const char* guidText) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return;
-    WlanClient client;
-    if (client) QueryAndRelease(client.get(), guid, wlan_intf_opcode_statistics);
+    WithInterface(guidText, [](HANDLE h, const GUID& g) { QueryAndRelease(h, g, wlan_intf_opcode_statistics); });
 }
 
 void WINAPI OC_WLAN_GetInterfaceCapability(const char* guidText) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return;
-    WlanClient client;
-    if (!client) return;
-    PWLAN_INTERFACE_CAPABILITY capability = nullptr;
-    WlanGetInterfaceCapability(client.get(), &guid, nullptr, &capability);
-    if (capability) WlanFreeMemory(capability);
-    QueryAndRelease(client.get(), guid, wlan_intf_opcode_supported_infrastructure_auth_cipher_pairs);
-    QueryAndRelease(client.get(), guid, wlan_intf_opcode_supported_adhoc_auth_cipher_pairs);
+    WithInterface(guidText, [](HANDLE h, const GUID& g) {
+        PWLAN_INTERFACE_CAPABILITY capability = nullptr;
+        WlanGetInterfaceCapability(h, &g, nullptr, &capability);
+        if (capability) WlanFreeMemory(capability);
+        QueryAndRelease(h, g, wlan_intf_opcode_supported_infrastructure_auth_cipher_pairs);
+        QueryAndRelease(h, g, wlan_intf_opcode_supported_adhoc_auth_cipher_pairs);
+    });
 }
 
 void WINAPI OC_WLAN_GetProfile(const char* guidText, const char* profile) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return;
     std::wstring name = Widen(profile);
-    WlanClient client;
-    if (!client) return;
-    LPWSTR xml = nullptr;
-    DWORD flags = 0, access = 0;
-    WlanGetProfile(client.get(), &guid, name.c_str(), nullptr, &xml, &flags, &access);
-    if (xml) WlanFreeMemory(xml);
+    WithInterface(guidText, [&](HANDLE h, const GUID& g) {
+        LPWSTR xml = nullptr;
+        DWORD flags = 0, access = 0;
+        WlanGetProfile(h, &g, name.c_str(), nullptr, &xml, &flags, &access);
+        if (xml) WlanFreeMemory(xml);
+    });
 }
 
 void WINAPI OC_WLAN_GetProfileList(const char* guidText) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return;
-    WlanClient client;
-    if (!client) return;
-    PWLAN_PROFILE_INFO_LIST list = nullptr;
-    WlanGetProfileList(client.get(), &guid, nullptr, &list);
-    if (list) WlanFreeMemory(list);
+    WithInterface(guidText, [](HANDLE h, const GUID& g) {
+        PWLAN_PROFILE_INFO_LIST list = nullptr;
+        WlanGetProfileList(h, &g, nullptr, &list);
+        if (list) WlanFreeMemory(list);
+    });
 }
 
 int WINAPI OC_WLAN_GetSSID(const char* guidText, char* ssidOut, int* length, int* infrastructure,
@@ -194,41 +194,32 @@ int WINAPI OC_WLAN_GetSSID(const char* guidText, char* ssidOut, int* length, int
 }
 
 void WINAPI OC_WLAN_GetVisibleNetworkList(const char* guidText) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return;
-    WlanClient client;
-    if (!client) return;
-    PWLAN_AVAILABLE_NETWORK_LIST list = nullptr;
-    WlanGetAvailableNetworkList(client.get(), &guid, 0, nullptr, &list);
-    if (list) WlanFreeMemory(list);
+    WithInterface(guidText, [](HANDLE h, const GUID& g) {
+        PWLAN_AVAILABLE_NETWORK_LIST list = nullptr;
+        WlanGetAvailableNetworkList(h, &g, 0, nullptr, &list);
+        if (list) WlanFreeMemory(list);
+    });
 }
 
 void WINAPI OC_WLAN_QueryInterface(const char* guidText) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return;
-    WlanClient client;
-    if (!client) return;
-    DWORD size = 0;
-    QueryAndRelease(client.get(), guid, wlan_intf_opcode_radio_state, &size);
-    if (size != sizeof(WLAN_RADIO_STATE) && size != 0xFFFFFFFF) return;
-    QueryAndRelease(client.get(), guid, wlan_intf_opcode_interface_state, &size);
-    if (size == 4) QueryAndRelease(client.get(), guid, wlan_intf_opcode_current_connection);
+    WithInterface(guidText, [](HANDLE h, const GUID& g) {
+        DWORD size = 0;
+        QueryAndRelease(h, g, wlan_intf_opcode_radio_state, &size);
+        if (size != sizeof(WLAN_RADIO_STATE) && size != 0xFFFFFFFF) return;
+        QueryAndRelease(h, g, wlan_intf_opcode_interface_state, &size);
+        if (size == 4) QueryAndRelease(h, g, wlan_intf_opcode_current_connection);
+    });
 }
 
 int WINAPI OC_WLAN_SaveTemporaryProfile(const char* guidText, const char* profile) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return 0;
     std::wstring name = Widen(profile);
-    WlanClient client;
-    return client && WlanSaveTemporaryProfile(client.get(), &guid, name.c_str(), nullptr, 0, TRUE, nullptr) ==
-                         ERROR_SUCCESS ? 1 : 0;
+    return Request(guidText, [&](HANDLE h, const GUID& g) {
+        return WlanSaveTemporaryProfile(h, &g, name.c_str(), nullptr, 0, TRUE, nullptr);
+    });
 }
 
 int WINAPI OC_WLAN_Scan(const char* guidText) {
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return 0;
-    WlanClient client;
-    return client && WlanScan(client.get(), &guid, nullptr, nullptr, nullptr) == ERROR_SUCCESS ? 1 : 0;
+    return Request(guidText, [](HANDLE h, const GUID& g) { return WlanScan(h, &g, nullptr, nullptr, nullptr); });
 }
 
 int WINAPI OC_WLAN_SetProfile(const char* guidText, const char* path) {
@@ -246,22 +237,20 @@ int WINAPI OC_WLAN_SetProfile(const char* guidText, const char* path) {
 
 void WINAPI OC_WLAN_SetRadioState(const char* guidText, int on) {
     if (on != 0 && on != 1) return;
-    GUID guid;
-    if (!wlan2::GuidFromText(guidText, &guid)) return;
-    WlanClient client;
-    if (!client) return;
-    PWLAN_INTERFACE_CAPABILITY capability = nullptr;
-    if (WlanGetInterfaceCapability(client.get(), &guid, nullptr, &capability) == ERROR_SUCCESS && capability) {
-        for (DWORD phy = 0; phy < capability->dwNumberOfSupportedPhys; ++phy) {
-            WLAN_PHY_RADIO_STATE state = {};
-            state.dwPhyIndex = phy;
-            state.dot11SoftwareRadioState = on ? dot11_radio_state_on : dot11_radio_state_off;
-            if (WlanSetInterface(client.get(), &guid, wlan_intf_opcode_radio_state, sizeof state, &state,
-                                 nullptr) != ERROR_SUCCESS)
-                break;
+    WithInterface(guidText, [on](HANDLE h, const GUID& g) {
+        PWLAN_INTERFACE_CAPABILITY capability = nullptr;
+        if (WlanGetInterfaceCapability(h, &g, nullptr, &capability) == ERROR_SUCCESS && capability) {
+            for (DWORD phy = 0; phy < capability->dwNumberOfSupportedPhys; ++phy) {
+                WLAN_PHY_RADIO_STATE state = {};
+                state.dwPhyIndex = phy;
+                state.dot11SoftwareRadioState = on ? dot11_radio_state_on : dot11_radio_state_off;
+                if (WlanSetInterface(h, &g, wlan_intf_opcode_radio_state, sizeof state, &state, nullptr) !=
+                    ERROR_SUCCESS)
+                    break;
+            }
         }
-    }
-    if (capability) WlanFreeMemory(capability);
+        if (capability) WlanFreeMemory(capability);
+    });
 }
 
 }  // extern "C"
