@@ -3,22 +3,38 @@
 #include "WLANCmd.h"
 
 namespace {
-CWLANCmd* g_pCmd = nullptr;
-bool g_bSockets = false;
-}
+
+// The library's application object: sockets for the library and its one command object.
+class COC_WLANdllApp {
+public:
+    bool InitInstance() {
+        WSADATA data;
+        if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+        m_bSockets = true;
+        m_pCmd = new CWLANCmd;
+        return true;
+    }
+    void ExitInstance() {
+        delete m_pCmd;   // disassociates and closes a channel left open
+        m_pCmd = nullptr;
+        if (m_bSockets) WSACleanup();
+        m_bSockets = false;
+    }
+    CWLANCmd* m_pCmd = nullptr;
+
+private:
+    bool m_bSockets = false;
+};
+
+COC_WLANdllApp theApp;
+CWLANCmd*& g_pCmd = theApp.m_pCmd;
+
+}  // namespace
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        // No UI while the loader lock is held: a failed start just fails the load.
-        WSADATA data;
-        if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return FALSE;
-        g_bSockets = true;
-        g_pCmd = new CWLANCmd;
-    } else if (reason == DLL_PROCESS_DETACH) {
-        delete g_pCmd;
-        g_pCmd = nullptr;
-        if (g_bSockets) WSACleanup();
-    }
+    // No UI while the loader lock is held: a failed start just fails the load.
+    if (reason == DLL_PROCESS_ATTACH) return theApp.InitInstance() ? TRUE : FALSE;
+    if (reason == DLL_PROCESS_DETACH) theApp.ExitInstance();
     return TRUE;
 }
 

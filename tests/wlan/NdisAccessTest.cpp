@@ -241,3 +241,16 @@ TEST(WLANCmd, ConnectTriesThreeTimesWithAWaitBetween) {
     EXPECT_EQ(cmd.Connect(kAdapter, "proj", 1, 0, "", ""), 1);
     EXPECT_EQ(d.Find(IOCTL_NDISPROT_SET_OID, OID_DISASSOCIATE) != nullptr, true);
 }
+
+TEST(WLANCmd, RetryWaitLeavesOtherMessagesQueued) {
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);   // this thread's queue
+    ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_APP + 7, 1, 2));
+    DWORD start = GetTickCount();
+    WaitPaintingOnly(300);
+    DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, 290u);
+    EXPECT_LT(took, 1000u);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_APP + 7, WM_APP + 7, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 1u);
+}
