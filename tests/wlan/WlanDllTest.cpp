@@ -101,8 +101,6 @@ TEST(WlanDll, UnknownServiceHasStatusZeroAndIsLeftAlone) {
     DWORD start = GetTickCount();
     dll.Get<ServiceFn>("OC_WLANdll_StartService")(name);
     dll.Get<ServiceFn>("OC_WLANdll_StopService")(name);
-    EXPECT_EQ(dll.Get<NoArgFn>("OC_WLANdll_Init")(), 1);   // neither WZCSVC nor VEXTREL4 exists here
-    EXPECT_EQ(dll.Get<NoArgFn>("OC_WLANdll_Exit")(), 1);
     EXPECT_LT(GetTickCount() - start, 1000u);
 }
 
@@ -126,4 +124,21 @@ TEST(WlanDll, StartsReportsAndStopsAServiceOfOurOwn) {
     EXPECT_EQ(svc.State(), (DWORD)SERVICE_STOPPED);
     EXPECT_EQ(status(svc.name()), 0);
     EXPECT_LT(GetTickCount() - start, 3000u);   // polled, not slept for the 3000 ms wait hint
+}
+
+TEST(WlanDll, InitAndExitSwapTheWirelessServices) {
+    WlanDll dll;
+    ASSERT_NE(dll.h, nullptr);
+    TestService zeroConfig("WZCSVC"), driver("VEXTREL4");
+    ASSERT_TRUE(zeroConfig.ok() && driver.ok()) << GetLastError();
+    dll.Get<ServiceFn>("OC_WLANdll_StartService")("WZCSVC");
+    ASSERT_EQ(zeroConfig.State(), (DWORD)SERVICE_RUNNING);
+
+    EXPECT_EQ(dll.Get<NoArgFn>("OC_WLANdll_Init")(), 1);
+    EXPECT_EQ(zeroConfig.State(), (DWORD)SERVICE_STOPPED);
+    EXPECT_EQ(driver.State(), (DWORD)SERVICE_RUNNING);
+
+    EXPECT_EQ(dll.Get<NoArgFn>("OC_WLANdll_Exit")(), 1);
+    EXPECT_EQ(driver.State(), (DWORD)SERVICE_STOPPED);
+    EXPECT_EQ(zeroConfig.State(), (DWORD)SERVICE_RUNNING);
 }
