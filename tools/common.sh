@@ -46,6 +46,11 @@ make_prefix() {
   "$WINESERVER" -p
   "$WINE" wineboot -i </dev/null >/dev/null 2>&1
   "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+  # A new prefix can be left with two service managers that each know only
+  # part of the services; a restart leaves one.
+  "$WINESERVER" -k
+  "$WINESERVER" -p
+  "$WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
 drop_prefix() {

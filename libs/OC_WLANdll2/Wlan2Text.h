@@ -1,0 +1,31 @@
+#pragma once
+// Conversions of the Native Wi-Fi path: interface GUID, SSID, BSSID list,
+// BSS list and the profile XML text.
+#include <windows.h>
+#include <wlanapi.h>
+#include <string>
+#include "APInfo.h"
+
+namespace wlan2 {
+
+// GUID text without braces; false when it does not convert.
+bool GuidFromText(const char* text, GUID* guid);
+
+// ANSI SSID into the 802.11 structure: false when it needs more than 32 bytes.
+bool SsidFromText(const char* text, DOT11_SSID* ssid);
+
+// The structure's SSID (at most 32 bytes) as ANSI text, NUL-terminated.
+void SsidToText(const DOT11_SSID& ssid, char text[33]);
+
+// The 20-byte desired-BSSID list for a 12-character BSSID text (hex digits of
+// either case, any other character 0); false for any other length.
+bool DesiredBssidList(const char* bssid, DOT11_BSSID_LIST* list);
+
+// A zero-filled stAPInfo array (free() releases it) of every BSS entry.
+bool ConvertBssList(const WLAN_BSS_LIST& bss, stAPInfo** list, DWORD* count);
+
+// Loads an XML file through MSXML 6.0 and gives its text back. The calling
+// thread's COM is initialised here and released before returning.
+bool LoadProfileXml(const wchar_t* path, std::wstring* xml);
+
+}  // namespace wlan2
