@@ -1,6 +1,7 @@
 // The mouse hook library: a click in another process reaches the window titled
 // "Orbicast" as WM_NOTIFY_MOUSEHOOK, until the hook is removed.
 #include <windows.h>
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -61,11 +62,27 @@ void ClickAt(int x, int y) {
     ::SendInput(2, in, sizeof(INPUT));
 }
 
+// Waits until no program of an earlier test is left with a hook of its own.
+void WaitForNoOtherOrbicast(DWORD ms) {
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ms; ::Sleep(200)) {
+        bool found = ::FindWindowA(nullptr, "Orbicast") != nullptr;
+        HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32 pe{};
+        pe.dwSize = sizeof(pe);
+        for (BOOL ok = ::Process32First(snap, &pe); ok && !found; ok = ::Process32Next(snap, &pe))
+            found = lstrcmpiA(pe.szExeFile, "Orbicast.exe") == 0;
+        ::CloseHandle(snap);
+        if (!found) break;
+    }
+    ::Sleep(1000);
+}
+
 typedef HHOOK(WINAPI* SetHookFn)();
 typedef BOOL(WINAPI* FreeHookFn)();
 }  // namespace
 
 TEST(MouseHook, ClickInAnotherProcessIsReportedUntilTheHookIsFreed) {
+    WaitForNoOtherOrbicast(15000);
     WNDCLASSA wc{};
     wc.lpfnWndProc = ProbeProc;
     wc.hInstance = ::GetModuleHandleA(nullptr);

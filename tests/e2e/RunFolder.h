@@ -32,6 +32,15 @@ inline BOOL CALLBACK Collect(HWND h, LPARAM lp) {
     return TRUE;
 }
 
+inline BOOL CALLBACK PostCloseToProcess(HWND h, LPARAM pid) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(h, &owner);
+    char title[64] = {0};
+    ::GetWindowTextA(h, title, sizeof(title));
+    if (owner == (DWORD)pid && std::string(title) == "Orbicast") ::PostMessageA(h, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 inline std::vector<HWND> MainWindows(DWORD pid) {
     FindData d{pid, {}};
     ::EnumWindows(Collect, reinterpret_cast<LPARAM>(&d));
@@ -58,7 +67,14 @@ protected:
             ::Sleep(100);
         }
         for (PROCESS_INFORMATION& p : started) {
-            if (::WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(p.hProcess, 1);
+            if (::WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT) {
+                // Closed as a user would, so that it removes its mouse hook.
+                ::EnumWindows(PostCloseToProcess, (LPARAM)p.dwProcessId);
+                if (::WaitForSingleObject(p.hProcess, 5000) != WAIT_OBJECT_0) {
+                    ::TerminateProcess(p.hProcess, 1);
+                    ::WaitForSingleObject(p.hProcess, 5000);  // gone before the next test
+                }
+            }
             ::CloseHandle(p.hProcess);
             ::CloseHandle(p.hThread);
         }
