@@ -19,17 +19,6 @@ COrbicast5Dlg::~COrbicast5Dlg() = default;
 
 void COrbicast5Dlg::DoDataExchange(BOOL save) { CDialog::DoDataExchange(save); }
 
-LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_NOTIFY_QMPRESENTER_CONNECT:
-        OnQmPresenterConnect();
-        return 0;
-    default:
-        break;
-    }
-    return CDialog::WindowProc(msg, wParam, lParam);
-}
-
 BOOL COrbicast5Dlg::OnInitDialog() {
     CDialog::OnInitDialog();
     COrbicast5App* app = theOrbicastApp();
@@ -172,3 +161,4 @@ int COrbicast5Dlg::IsNetworkConfirmSkipChecked() { return BST_UNCHECKED; }
 BOOL COrbicast5Dlg::HasOptionPanel() { return FALSE; }
 void COrbicast5Dlg::SetOptionCheck(UINT, int) {}
 void COrbicast5Dlg::SetOptionUserName(const std::string&) {}
+void COrbicast5Dlg::ShowSoundGroup(int) {}
