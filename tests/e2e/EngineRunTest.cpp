@@ -222,11 +222,11 @@ TEST_F(EngineRun, TheEngineReconnectsAfterItDropsTheLink) {
 }
 
 namespace {
-// The notice box of a process whose text holds the given words, or nullptr.
+// Message boxes of a process whose text holds the given words.
 struct NoticeSearch {
     DWORD pid;
     const char* words;
-    HWND found;
+    std::vector<HWND> found;
 };
 BOOL CALLBACK FindNotice(HWND h, LPARAM lp) {
     NoticeSearch* s = reinterpret_cast<NoticeSearch*>(lp);
@@ -234,8 +234,14 @@ BOOL CALLBACK FindNotice(HWND h, LPARAM lp) {
     ::GetWindowThreadProcessId(h, &pid);
     char text[512] = {0};
     if (pid == s->pid && ::GetDlgItem(h, 0xFFFF)) ::GetDlgItemTextA(h, 0xFFFF, text, sizeof(text));
-    if (std::string(text).find(s->words) != std::string::npos) s->found = h;
-    return s->found == nullptr;
+    if (std::string(text).find(s->words) != std::string::npos) s->found.push_back(h);
+    return TRUE;
+}
+std::vector<HWND> Notices(DWORD pid, const char* words, DWORD ms) {
+    NoticeSearch search{pid, words, {}};
+    for (DWORD start = ::GetTickCount(); search.found.empty() && ::GetTickCount() - start < ms; ::Sleep(100))
+        ::EnumWindows(FindNotice, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 }  // namespace
 
@@ -251,7 +257,8 @@ TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
                "connect|batch|Err0122:(4)|PasswordInvalid\\t127.0.0.5\n"
                "connect|send|Tcp: Connection reset by peer.\n"
                "connect|send|Tcp: Software caused connection abort.\n"
-               "connect|send|Tcp: The connection has been gracefully closed.\n";
+               "connect|send|Tcp: The connection has been gracefully closed.\n"
+               "Disconnect|batch|60000|60000\n";
     }
     SYSTEMTIME now;
     ::GetLocalTime(&now);
@@ -281,13 +288,9 @@ TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
     EXPECT_TRUE(WaitForEntry("recv", "Play\\t127.0.0.5\\t1"));
     EXPECT_TRUE(waitLog("Recv : 10000 (DisplayChange Success)"));
     EXPECT_TRUE(waitLog("Function : COrbicast5Dlg::ShowDisconnectMessage, IPAddr : 127.0.0.5"));
-    NoticeSearch notice{p.dwProcessId, "(127.0.0.5)", nullptr};
-    for (int i = 0; i < 50 && !notice.found; ++i) {
-        ::EnumWindows(FindNotice, reinterpret_cast<LPARAM>(&notice));
-        if (!notice.found) ::Sleep(100);
-    }
-    EXPECT_NE(nullptr, notice.found) << "the disconnect notice is shown";
-    if (notice.found) ::PostMessageA(notice.found, WM_CLOSE, 0, 0);
+    std::vector<HWND> notice = Notices(p.dwProcessId, "(127.0.0.5)", 5000);
+    EXPECT_EQ(1u, notice.size()) << "the disconnect notice is shown";
+    for (HWND h : notice) ::PostMessageA(h, WM_CLOSE, 0, 0);
 
     std::string log = ReadFile(logName);
     auto count = [&](const std::string& what) {
@@ -306,5 +309,16 @@ TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
     EXPECT_NE(std::string::npos, log.find("Recv : PasswordInvalid(127.0.0.5)"));
     EXPECT_EQ(3, count("WindowProc(WM_NOTIFY_VOQDISCONNECT)")) << "each error text reports, no Disconnect came";
     EXPECT_EQ(1, count("WindowProc(WM_DISCONNECT_PROJECTOR)"));
+
+    // Two sound-stop reports while the first notice is open show one notice.
+    ::PostMessageA(w, WM_USER + 559, 0, (LPARAM)::inet_addr("127.0.0.9"));
+    EXPECT_TRUE(waitLog("Recv : 60000 (Get Audio Stop message)"));
+    ::Sleep(1000);
+    std::vector<HWND> sound = Notices(p.dwProcessId, "stopped the sound", 5000);
+    EXPECT_EQ(1u, sound.size());
+    for (HWND h : sound) ::PostMessageA(h, WM_CLOSE, 0, 0);
+    ::Sleep(300);
+    log = ReadFile(logName);
+    EXPECT_EQ(2, count("WindowProc(WM_NOTIFY_SOUNDSTOP)")) << "both reports reached the window";
     CloseAndWait(p, w, 30000);
 }
