@@ -526,3 +526,35 @@ TEST_F(EngineNotifications, UnexpectedDisconnectNoticeRemovesTheRowOfPage509) {
     dlg.m_pConnection509 = nullptr;
     dlg.m_pConnectThread = nullptr;
 }
+
+namespace {
+// 1 when another thread can take the mutex at once.
+DWORD WINAPI TakeAndRelease(LPVOID p) {
+    HANDLE m = *static_cast<HANDLE*>(p);
+    if (::WaitForSingleObject(m, 0) != WAIT_OBJECT_0) return 0;
+    ::ReleaseMutex(m);
+    return 1;
+}
+}  // namespace
+
+TEST_F(EngineNotifications, SessionListLockIsCountedAndHeldUntilEachEnd) {
+    auto freeForOthers = [&] {
+        HANDLE mutex = dlg.m_hSessionListMutex;
+        HANDLE t = ::CreateThread(nullptr, 0, TakeAndRelease, &mutex, 0, nullptr);
+        ::WaitForSingleObject(t, 3000);
+        DWORD code = 0;
+        ::GetExitCodeThread(t, &code);
+        ::CloseHandle(t);
+        return code == 1;
+    };
+    Feed(Lines({"UpdateSessionList_Start", "UpdateSessionList_Start", "UpdateSessionList\tA\t1\t10.0.0.1\t0\t0",
+                "UpdateSessionList_End"}),
+         "Recv : UpdateSessionList_End");
+    EXPECT_FALSE(freeForOthers()) << "two starts, one end: still held";
+    dlg.SendOptionService(0, 0, "");  // the main thread takes it again without waiting
+    EXPECT_EQ(Utf16Message("Option\t10.0.0.1\t0\t0\t"), EngineGot(Utf16Message("Option\t10.0.0.1\t0\t0\t")));
+    Feed(Utf16Message("UpdateSessionList_End"), "Recv : UpdateSessionList_End\r\n");
+    EXPECT_TRUE(Pump([&] { return CountIn(Log(), "Recv : UpdateSessionList_End") == 2; }));
+    EXPECT_TRUE(freeForOthers());
+    EXPECT_EQ(1u, dlg.m_arrSessionInfo.size());
+}
