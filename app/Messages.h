@@ -1,9 +1,93 @@
 #pragma once
 #include <windows.h>
 
-// Private window messages of the program.
-#define WM_NOTIFY_VOQDISCONNECT (WM_USER + 501)        // 0x5F5, engine parser: link to a projector lost
-#define WM_NOTIFY_QMPRESENTER_CONNECT (WM_USER + 521)  // 0x609, listener: engine connected
+// Private window messages of the program. Numbers are fixed; WM_USER+1 has
+// a meaning of its own for each receiver.
+
+// Main window: wizard steps
+#define WM_PJT_CONNECT_501 (WM_USER + 229)      // 0x4E5
+#define WM_PJT_CONNECT_502 (WM_USER + 230)      // 0x4E6
+#define WM_PJT_CONNECT_503 (WM_USER + 231)      // 0x4E7
+#define WM_PJT_CONNECT_504 (WM_USER + 232)      // 0x4E8
+#define WM_PJT_CONNECT_505 (WM_USER + 233)      // 0x4E9
+#define WM_PJT_CONNECT_506 (WM_USER + 234)      // 0x4EA
+#define WM_PJT_CONNECT_507 (WM_USER + 235)      // 0x4EB
+#define WM_PJT_CONNECT_508 (WM_USER + 236)      // 0x4EC, no action
+#define WM_PJT_CONNECT_509 (WM_USER + 237)      // 0x4ED
+#define WM_PJT_CONNECT_MESSAGE (WM_USER + 238)  // 0x4EE, message page for m_nMessageID
+
+// Main window: options panel
+#define PM_DISPLAYUSERNAME_OFF (WM_USER + 300)
+#define PM_DISPLAYUSERNAME_ON (WM_USER + 301)
+#define PM_PRESENTERMODE_OFF (WM_USER + 302)
+#define PM_PRESENTERMODE_ON (WM_USER + 303)
+#define PM_PROCESSQUALITY_SPEED (WM_USER + 304)
+#define PM_PROCESSQUALITY_QUALITY (WM_USER + 305)
+#define PM_SOUND_ON (WM_USER + 306)
+#define PM_SOUND_OFF (WM_USER + 307)
+#define PM_LAYEREDCAPTURE_ON (WM_USER + 308)
+#define PM_LAYEREDCAPTURE_OFF (WM_USER + 309)
+
+// Main window: connect attempt and engine reports
+#define WM_NOTIFY_CONNECT_SUCCESS (WM_USER + 333)
+#define WM_NOTIFY_NTECONTEXT (WM_USER + 334)
+#define WM_NOTIFY_VOQCONNECT_SUCCESS (WM_USER + 500)
+#define WM_NOTIFY_VOQDISCONNECT (WM_USER + 501)
+#define WM_NOTIFY_VOQDISPCHANGE_SUCCESS (WM_USER + 502)
+#define WM_NOTIFY_VOQDISPCHANGE_FAIL (WM_USER + 503)
+#define WM_NOTIFY_VOQDISPCHANGE_FAIL2 (WM_USER + 504)
+#define WM_NOTIFY_VOQPAUSEEXIT_SUCCESS (WM_USER + 505)
+#define WM_NOTIFY_VOQPAUSEEXIT_FAIL (WM_USER + 506)
+#define WM_NOTIFY_VOQPAUSE_SUCCESS (WM_USER + 507)
+#define WM_NOTIFY_VOQPAUSE_FAIL (WM_USER + 508)
+#define WM_NOTIFY_VOQOPTSERVICE_SUCCESS (WM_USER + 509)
+#define WM_NOTIFY_VOQOPTSERVICE_FAIL (WM_USER + 510)
+#define WM_NOTIFY_VOQQUITPRESENTERMODE (WM_USER + 512)
+#define WM_NOTIFY_VOQSETBACKGROUND (WM_USER + 513)
+#define WM_NOTIFY_VOQSESSIONERROR (WM_USER + 514)
+#define WM_NOTIFY_QMPRESENTER_CONNECT (WM_USER + 521)
+#define WM_NOTIFY_VOQCONNECT_SUCCESS_2 (WM_USER + 523)
+#define WM_CONFIRM_TARGETKIND (WM_USER + 524)
+#define WM_NOTIFY_VOQDISPCHANGE_PSWDINVALID (WM_USER + 525)
+#define WM_NOTIFY_SOUNDOFF (WM_USER + 530)
+#define WM_NOTIFY_SOUNDON (WM_USER + 531)
+#define WM_NOTIFY_SOUNDSTOP (WM_USER + 532)
+#define WM_SETMODERATOR_SUCCESS (WM_USER + 533)
+#define WM_SETMODERATOR_FAILED (WM_USER + 534)
+#define WM_SETMODERATOR_OFF (WM_USER + 536)
+#define WM_NOTIFY_UPDATE_STATUSCHECK (WM_USER + 545)
+#define WM_CONNECT_CANCEL (WM_USER + 546)
+#define WM_CONNECTERROR_MAXCONNECTION (WM_USER + 547)
+#define WM_SETCONFCTRL_ON (WM_USER + 548)
+#define WM_SETCONFCTRL_OFF (WM_USER + 549)
+#define WM_OPTION_CLOSE (WM_USER + 551)
+#define WM_CONFERENCE_TOGGLEOFF (WM_USER + 552)
+#define WM_CONNECTTHREAD_END (WM_USER + 553)
+#define WM_DISCONNECT_PROJECTOR (WM_USER + 554)
+#define WM_MULTIPROJECTOR_4PC_TO_1PC (WM_USER + 556)
+#define WM_NOTIFY_VOQCONNECT_ERROR (WM_USER + 557)
+#define WM_NOTIFY_VOQCONNECT_SUCCESS_1 (WM_USER + 558)
+#define WM_DISCONNECT_MULTIPROJECTOR (WM_USER + 559)
+#define WM_DISCONNECT_ALL (WM_USER + 560)
+#define WM_DISPLAY_DISCONNECT (WM_USER + 990)
 #define WM_NOTIFY_MOUSEHOOK (WM_USER + 999)  // 0x7E7, from OC_Hook
-#define WM_TRAY_NOTIFY (WM_USER + 105)         // 0x469, tray icon callback
-#define WM_TRAY_NOTIFY_POSTED (WM_USER + 106)  // 0x46A, its re-post
+#define WM_STATUSCHECK_ENDED (WM_USER + 2000)
+#define WM_STATUSCHECK_INPUTSOURCE (WM_USER + 2001)
+#define WM_STATUSCHECK_PRESENTERMODE (WM_USER + 2002)
+#define WM_STATUSCHECK_SLIDESHOW (WM_USER + 2003)
+
+// Other windows and threads
+#define WM_MODERATOR_PLAY_CONFIRMED (WM_USER + 1)  // moderator panel
+#define WM_PAGE509_REMOVE_ROW (WM_USER + 1)        // open page 509: lParam projector address
+#define WM_MESSAGEPAGE_END (WM_USER + 1)           // open message page: ends with result 3
+#define WM_TRAY_NOTIFY (WM_USER + 105)
+#define WM_TRAY_NOTIFY_POSTED (WM_USER + 106)
+#define WM_MODERATOR_CLIENTLIST_UPDATED (WM_USER + 537)
+#define WM_MULTIPROJECTOR_PLAY (WM_USER + 538)
+#define WM_MULTIPROJECTOR_STOP (WM_USER + 539)
+#define WM_MULTIPROJECTOR_DISCONNECT (WM_USER + 540)
+#define WM_MODESET_STATE (WM_USER + 998)
+
+// The name of a message the main window handles, as its trace line writes
+// it; nullptr for any other number.
+const char* MainMessageName(UINT msg);

@@ -32,19 +32,6 @@ void COrbicast5Dlg::DoDataExchange(BOOL save) {
     DDX_Control(IDC_BTN_INDICATOR, m_btnIndicator);
 }
 
-LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (HandleSkinMessage(msg, wParam, lParam, &result)) return result;
-    switch (msg) {
-    case WM_NOTIFY_QMPRESENTER_CONNECT:
-        OnQmPresenterConnect();
-        return 0;
-    default:
-        break;
-    }
-    return CDialog::WindowProc(msg, wParam, lParam);
-}
-
 BOOL COrbicast5Dlg::OnInitDialog() {
     CDialog::OnInitDialog();
     COrbicast5App* app = theOrbicastApp();
@@ -196,3 +183,4 @@ int COrbicast5Dlg::IsNetworkConfirmSkipChecked() { return BST_UNCHECKED; }
 BOOL COrbicast5Dlg::HasOptionPanel() { return FALSE; }
 void COrbicast5Dlg::SetOptionCheck(UINT, int) {}
 void COrbicast5Dlg::SetOptionUserName(const std::string&) {}
+void COrbicast5Dlg::ShowSoundGroup(int) {}

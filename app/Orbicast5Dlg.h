@@ -13,6 +13,7 @@
 
 class CAsynLstn;
 class CAsynSvSk;
+class CConnectThread;
 
 typedef std::vector<std::string> CAddressList;
 typedef std::vector<stConnectIpData> CTargetList;
@@ -105,6 +106,82 @@ public:
     static void OnButtonDisconnectClicked(DWORD param);
     static void OnButtonScreenModeClicked(DWORD param);
 
+    // Engine session and client lists
+    void OnUpdateSessionListStart();
+    void OnUpdateSessionList(const std::vector<std::string>& fields);
+    void OnUpdateSessionListEnd();
+    void OnUpdateClientListStart();
+    void OnUpdateClientList(const std::vector<std::string>& fields);
+    void OnUpdateClientListEnd();
+    void OnUserName(const std::vector<std::string>& fields, BOOL notify);
+    void ApplySoundRules();
+
+    // Engine notifications
+    void HandleEngineLine(const std::vector<std::string>& fields);
+    void OnEngineConnectAt(const std::vector<std::string>& fields);
+    void OnEngineDisconnect(const std::vector<std::string>& fields);
+    void OnEngineStatus1(const std::vector<std::string>& fields);
+    void OnEngineName(const std::vector<std::string>& fields);
+    void OnEnginePresenterMode(const std::vector<std::string>& fields);
+    void OnEngineGetModerator(const std::vector<std::string>& fields, BOOL notify);
+    void OnEngineResultCode(const std::vector<std::string>& fields);
+    void OnEngineMaxConnection(const std::string& keyword);
+    void OnEnginePasswordInvalid(const std::vector<std::string>& fields);
+    void OnEngineEnterConference();
+    void OnEngineExitConference();
+    void OnEngineOutputResolutionChange(const std::vector<std::string>& fields);
+    void OnEngineUnknownLine(const std::string& keyword);
+    void NotifySetMultiDisplay(int region);
+    void PresenterModeStatusUpdate(int mode, DWORD address);
+    void ModeratorCtrlModeStatusUpdate(int state, DWORD moderatorAddress);
+
+    // Main window messages: engine reports and option and panel handlers
+    BOOL OnEngineReport(UINT msg, WPARAM wParam, LPARAM lParam);
+    BOOL OnOptionMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnDisplayChangeAnswer();
+    void OnSoundStop();
+    void OnDisconnectProjector(DWORD address);
+    static DWORD WINAPI ShowDisconnectMessage(LPVOID param);
+
+    // Main buttons and indicator (filled in by the buttons' code)
+    void UpdateButtonStates();
+    void UpdateModeButton();
+    void UpdateIndicatorText();
+    void UpdateConnectedIndicator();
+    void SetDisconnectedState();
+    void PressStartButton();
+    void PressPauseButton();
+    void ShowPlayingButtons();
+    void ShowModeButtonMultiLook();
+    void ShowModeButtonLook();
+
+    // Status poll (filled in by the timers' code)
+    void Status1Replied();
+    void Status2Replied();
+    void Status3Replied();
+    void GetModeratorReplied();
+
+    // Panels (filled in by each panel's code)
+    void ShowSoundGroup(int look);
+    BOOL HasModeratorPanel();
+    BOOL IsModeratorPanelVisible();
+    void ShowModeratorPanel();
+    void HideModeratorPanel();
+    void SetModeratorSelectedProjector(int index);
+    void ModeratorRelease();
+    void ModeratorClientListUpdated();
+    void ModeratorSetClientUserName(const std::string& address, const std::string& userName, BOOL slots);
+    void ModeratorKillBlinkTimers();
+    void ModeratorRebuildSlotLabels();
+    BOOL ModeratorSlotIsOn(int slot);
+    void ModeratorSetSlot(int slot, BOOL on);
+    BOOL DeleteProjectorRow(const std::string& address);
+    BOOL SetProjectorRowIcon(const std::string& address, int showing);
+    void AddProjectorRow(const std::string& address, const std::string& name, int showing);
+    BOOL IsProjectorListVisible();
+    void HideProjectorList();
+    void PostModeSetState(WPARAM bits, LPARAM mode);
+
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
 
@@ -191,6 +268,8 @@ public:
     int m_bEngineDisconnect = 0, m_bEngineLinkError = 0;
     WORD m_nMaxConnection = 0;
     int m_bMaxConnectionError = 0;
+    int m_nRegionID = 0;
+    int m_bSoundNoticeOpen = 0;
 
     // Connect attempt
     int m_nConnectState = 0;
@@ -208,6 +287,7 @@ public:
     CAddressList m_arrTimeoutAddress;
     CAddressList m_arrPasswordInvalidAddress;
     std::string m_strConnectPasscode = "FFFF";
+    CConnectThread* m_pConnectThread = nullptr;
     DWORD m_dwNteContext = 0;
     DWORD m_dwGivenPCAddress = 0, m_dwGivenPCMask = 0;
 
@@ -233,6 +313,7 @@ public:
     CAddressList m_arrUncheckedAddress;
     int m_bKeyOnlyPrompt = 0, m_nGuidanceKind = 255;
     int m_nMessagePageKind = -1, m_bMessagePageOpen = 0;
+    CWnd* m_pConnection509 = nullptr;
 
     // PC network
     stAdapterInfo m_AdapterInfo[32];

@@ -5,20 +5,6 @@
 namespace {
 constexpr int kReadSize = 8192;
 constexpr DWORD kSendWaitMs = 2000;
-
-// Texts in an unknown line that mean the engine lost its projector link.
-const char* const kConnectionErrorTexts[] = {"Connection reset by peer.", "Software caused connection abort.",
-                                              "The connection has been gracefully closed."};
-
-void HandleUnknownLine(COrbicast5Dlg* dlg, const std::string& keyword) {
-    if (dlg->m_bLogEnabled) dlg->WriteLog(("Recv : " + keyword).c_str(), 1, dlg);
-    for (const char* text : kConnectionErrorTexts) {
-        if (keyword.find(text) == std::string::npos) continue;
-        dlg->m_bEngineLinkError = 1;
-        if (!dlg->m_bEngineDisconnect) dlg->PostMessage(WM_NOTIFY_VOQDISCONNECT, 0, 0);
-        break;
-    }
-}
 }  // namespace
 
 CAsynSvSk::~CAsynSvSk() = default;
@@ -43,23 +29,15 @@ void CAsynSvSk::OnReceive(int errorCode) {
         EndLink();
         return;
     }
+    COrbicast5Dlg* dlg = m_pDlg;
     for (const std::string& line : m_framer.Feed(buffer, (size_t)n)) {
         std::vector<std::string> fields = SplitEngineFields(line);
         if (fields.empty()) continue;
-        HandleLine(fields);
+        dlg->HandleEngineLine(fields);
+        // A handler's send can end a broken link, and this object with it.
+        if (dlg->m_pEngineSocket != this) return;
     }
     CAsyncSocket::OnReceive(errorCode);
-}
-
-void CAsynSvSk::HandleLine(const std::vector<std::string>& fields) {
-    switch (EngineKeywordIndex(fields[0])) {
-    // The handlers of the list notifications and of the engine's reports
-    // take their places here in the dispatch order; until then every line
-    // takes the fallback.
-    default:
-        HandleUnknownLine(m_pDlg, fields[0]);
-        break;
-    }
 }
 
 BOOL CAsynSvSk::SendWhole(const std::string& bytes, bool* sentPart) {

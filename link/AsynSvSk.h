@@ -25,6 +25,5 @@ public:
     COrbicast5Dlg* m_pDlg;
 
 private:
-    void HandleLine(const std::vector<std::string>& fields);
     CEngineFramer m_framer;
 };

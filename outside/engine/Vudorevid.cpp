@@ -12,6 +12,8 @@
 //                           send|TEXT          one message
 //                           split|N|TEXT       the message cut after N bytes, two sends 300 ms apart
 //                           pair|TEXT1|TEXT2   two messages in one send
+//                           batch|TEXT1|...    any number of messages in one send
+//                           wait|MS            a pause before the next line
 //                           silent             no answer
 //                           drop               close the link
 //                           stay               (ExitApp) keep running
@@ -170,6 +172,16 @@ public:
                 Record("send", a);
                 Record("send", b);
                 SendRaw(Utf16(a) + Utf16(b));
+            } else if (action == "batch") {
+                std::string bytes;
+                for (size_t i = 1; i < r.parts.size(); ++i) {
+                    std::string text = Unescape(r.parts[i]);
+                    Record("send", text);
+                    bytes += Utf16(text);
+                }
+                SendRaw(bytes);
+            } else if (action == "wait" && r.parts.size() > 1) {
+                ::Sleep((DWORD)std::atoi(r.parts[1].c_str()));
             } else if (action == "drop") {
                 m_drop = true;
             } else if (action == "stay") {

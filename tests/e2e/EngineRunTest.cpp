@@ -220,3 +220,105 @@ TEST_F(EngineRun, TheEngineReconnectsAfterItDropsTheLink) {
     ::Sleep(1500);
     CloseAndWait(p, w, 30000);
 }
+
+namespace {
+// Message boxes of a process whose text holds the given words.
+struct NoticeSearch {
+    DWORD pid;
+    const char* words;
+    std::vector<HWND> found;
+};
+BOOL CALLBACK FindNotice(HWND h, LPARAM lp) {
+    NoticeSearch* s = reinterpret_cast<NoticeSearch*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    char text[512] = {0};
+    if (pid == s->pid && ::GetDlgItem(h, 0xFFFF)) ::GetDlgItemTextA(h, 0xFFFF, text, sizeof(text));
+    if (std::string(text).find(s->words) != std::string::npos) s->found.push_back(h);
+    return TRUE;
+}
+std::vector<HWND> Notices(DWORD pid, const char* words, DWORD ms) {
+    NoticeSearch search{pid, words, {}};
+    for (DWORD start = ::GetTickCount(); search.found.empty() && ::GetTickCount() - start < ms; ::Sleep(100))
+        ::EnumWindows(FindNotice, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+}  // namespace
+
+TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
+    CopyBeside("Vudorevid.exe");
+    WriteFile("Orbicast.ini", "[DEBUG]\r\nLog=255\r\n");
+    {
+        std::ofstream(script)
+            << "connect|batch|UpdateSessionList_Start|UpdateSessionList\\tPJ-5\\t1\\t127.0.0.5\\t1\\t0\n"
+               "connect|split|20|UpdateSessionList_End\n"
+               "connect|send|connectAt\\t127.0.0.5\n"
+               "connect|send|UpdateClientList\\t\\tPC-9\\t4\\t1\\t3\n"
+               "connect|batch|Err0122:(4)|PasswordInvalid\\t127.0.0.5\n"
+               "connect|send|Tcp: Connection reset by peer.\n"
+               "connect|send|Tcp: Software caused connection abort.\n"
+               "connect|send|Tcp: The connection has been gracefully closed.\n"
+               "Disconnect|batch|60000|60000\n";
+    }
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    char logName[32];
+    std::snprintf(logName, sizeof(logName), "%04d%02d%02d.log", now.wYear, now.wMonth, now.wDay);
+    auto waitLog = [&](const std::string& text, DWORD ms = 15000) {
+        DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < ms) {
+            if (ReadFile(logName).find(text) != std::string::npos) return true;
+            ::Sleep(200);
+        }
+        return false;
+    };
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(waitLog("Recv : Tcp: The connection has been gracefully closed.")) << ReadFile(logName);
+    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t60\\t0\\t60"));
+
+    // With the session in place, the Option command goes to it; the engine answers 20000.
+    ::PostMessageA(w, WM_USER + 303, 0, 0);  // presenter mode on
+    EXPECT_TRUE(WaitForEntry("recv", "Option\\t127.0.0.5\\t0\\t0\\t"));
+    EXPECT_TRUE(waitLog("Recv : 20000 (OptionService Success)"));
+    // Play in one-PC mode; the engine answers 10000 and a run without the
+    // session, which this PC did not ask for: a notice names the projector.
+    ::PostMessageA(w, WM_USER + 556, 0, (LPARAM)::inet_addr("127.0.0.5"));
+    EXPECT_TRUE(WaitForEntry("recv", "Play\\t127.0.0.5\\t1"));
+    EXPECT_TRUE(waitLog("Recv : 10000 (DisplayChange Success)"));
+    EXPECT_TRUE(waitLog("Function : COrbicast5Dlg::ShowDisconnectMessage, IPAddr : 127.0.0.5"));
+    std::vector<HWND> notice = Notices(p.dwProcessId, "(127.0.0.5)", 5000);
+    EXPECT_EQ(1u, notice.size()) << "the disconnect notice is shown";
+    for (HWND h : notice) ::PostMessageA(h, WM_CLOSE, 0, 0);
+
+    std::string log = ReadFile(logName);
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_NE(std::string::npos, log.find("Recv : UpdateSessionList[0](PJ-5, 1, 127.0.0.5, 1)"));
+    EXPECT_EQ(2, count("Recv : UpdateSessionList_End\r\n")) << "the cut line is one line";
+    EXPECT_EQ(0, count("Recv : UpdateSess\r\n"));
+    EXPECT_NE(std::string::npos, log.find("Recv : connectAt\r\n")) << "wrong letter case: the fallback";
+    EXPECT_EQ(0, count("WindowProc(WM_NOTIFY_VOQCONNECT_SUCCESS)"));
+    EXPECT_NE(std::string::npos, log.find("Recv : UpdateClientList[3](PC-9, 4, 1)")) << "the empty field collapses";
+    EXPECT_NE(std::string::npos, log.find("Recv : Err0122:(4)"));
+    EXPECT_NE(std::string::npos, log.find("WindowProc(WM_CONNECTERROR_MAXCONNECTION)"));
+    EXPECT_NE(std::string::npos, log.find("Recv : PasswordInvalid(127.0.0.5)"));
+    EXPECT_EQ(3, count("WindowProc(WM_NOTIFY_VOQDISCONNECT)")) << "each error text reports, no Disconnect came";
+    EXPECT_EQ(1, count("WindowProc(WM_DISCONNECT_PROJECTOR)"));
+
+    // Two sound-stop reports while the first notice is open show one notice.
+    ::PostMessageA(w, WM_USER + 559, 0, (LPARAM)::inet_addr("127.0.0.9"));
+    EXPECT_TRUE(waitLog("Recv : 60000 (Get Audio Stop message)"));
+    ::Sleep(1000);
+    std::vector<HWND> sound = Notices(p.dwProcessId, "stopped the sound", 5000);
+    EXPECT_EQ(1u, sound.size());
+    for (HWND h : sound) ::PostMessageA(h, WM_CLOSE, 0, 0);
+    ::Sleep(300);
+    log = ReadFile(logName);
+    EXPECT_EQ(2, count("WindowProc(WM_NOTIFY_SOUNDSTOP)")) << "both reports reached the window";
+    CloseAndWait(p, w, 30000);
+}

@@ -1,7 +1,9 @@
 #pragma once
 // Engine-side helpers for tests that play the engine on loopback.
 #include <winsock2.h>
+#include <windows.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 // UTF-16LE code units of an ASCII text, without and with the terminating NUL.
@@ -32,3 +34,36 @@ inline bool PeerEnded(SOCKET s) {
     char c;
     return ::recv(s, &c, 1, 0) == 0;
 }
+
+// Runs this thread's messages until done() or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+        if (done()) return true;
+        if (::GetTickCount() - start > ms) return false;
+        ::Sleep(5);
+    }
+}
+
+// A blocking test peer playing the engine.
+struct Peer {
+    SOCKET s = INVALID_SOCKET;
+    ~Peer() {
+        if (s != INVALID_SOCKET) ::closesocket(s);
+    }
+    bool Connect(UINT port) {
+        s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons((u_short)port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        DWORD timeout = 3000;
+        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
+        return ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    }
+    void Send(const std::string& bytes) { ::send(s, bytes.data(), (int)bytes.size(), 0); }
+    std::string Read(size_t n) { return ReadBytes(s, n); }
+    bool Ended() { return PeerEnded(s); }
+};

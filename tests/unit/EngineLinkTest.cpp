@@ -6,65 +6,22 @@
 #include "link/AsynLstn.h"
 #include "link/AsynSvSk.h"
 #include "../support/LoopbackPeer.h"
+#include "TestListener.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 namespace {
-// Runs this thread's messages until done() or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-        if (done()) return true;
-        if (::GetTickCount() - start > ms) return false;
-        ::Sleep(5);
-    }
-}
-
-// A blocking test peer playing the engine.
-struct Peer {
-    SOCKET s = INVALID_SOCKET;
-    ~Peer() {
-        if (s != INVALID_SOCKET) ::closesocket(s);
-    }
-    bool Connect(UINT port) {
-        s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons((u_short)port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        DWORD timeout = 3000;
-        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
-        return ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
-    }
-    void Send(const std::string& bytes) { ::send(s, bytes.data(), (int)bytes.size(), 0); }
-    std::string Read(size_t n) { return ReadBytes(s, n); }
-    bool Ended() { return PeerEnded(s); }
-};
-
 class EngineLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        AfxSocketInit();
         dlg.m_bLogEnabled = 1;
         dlg.m_nLogLevel = 255;
-        listener = new CAsynLstn(&dlg);
-        ASSERT_TRUE(listener->Create(0, SOCK_STREAM, FD_ACCEPT | FD_CLOSE, "127.0.0.1"));
-        ASSERT_TRUE(listener->Listen(5));
-        dlg.m_pListenSocket = listener;
-        sockaddr_in a{};
-        int len = sizeof(a);
-        listener->GetSockName(reinterpret_cast<SOCKADDR*>(&a), &len);
-        port = ntohs(a.sin_port);
+        port = StartTestListener(dlg);
+        ASSERT_NE(0u, port);
     }
-    void TearDown() override {
-        if (dlg.m_pEngineSocket) dlg.m_pEngineSocket->EndLink();
-        delete dlg.m_pListenSocket;
-        dlg.m_pListenSocket = nullptr;
-    }
+    void TearDown() override { EndTestLink(dlg); }
     void ConnectEngine(Peer& peer) {
         ASSERT_TRUE(peer.Connect(port));
         ASSERT_TRUE(PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }));
@@ -77,7 +34,6 @@ protected:
     FakePlatform platform;
     ScopedTempDir dir;
     COrbicast5Dlg dlg;
-    CAsynLstn* listener = nullptr;
     UINT port = 0;
 };
 }  // namespace

@@ -133,6 +133,8 @@ TEST(EngineWire, CommandsHaveTheirTextAndLogLine) {
         {EngineStopCommand("10.0.0.1"), "Stop\t10.0.0.1", "Send : Stop(10.0.0.1)"},
         {EngineSetModeratorCommand("10.0.0.1", 0), "SetModerator\t10.0.0.1\t0", "Send : SetModerator(10.0.0.1, 0)"},
         {EngineSetConfCtrlCommand(1, "10.0.0.1"), "SetConfCtrl\t1\t10.0.0.1", "Send : SetConfCtrl(1)"},
+        // Longer than 32 characters with the longest address field.
+        {EngineSetConfCtrlCommand(0, "192.168.100.200.255"), "SetConfCtrl\t0\t192.168.100.200.255", "Send : SetConfCtrl(0)"},
         {EngineModeratorPlayCommand("10.0.0.9", 0), "ModeratorPlay\t10.0.0.9\t0", "Send : ModeratorPlay(10.0.0.9, 0)"},
         {EngineDisconnectCommand("10.0.0.1"), "Disconnect\t10.0.0.1", "Send : Disconnect(10.0.0.1)"},
         {EngineExitAppCommand(), "ExitApp", "Send : ExitApp"},

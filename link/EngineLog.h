@@ -1,0 +1,4 @@
+#pragma once
+class COrbicast5Dlg;
+// A formatted log line (at most 2047 characters), written only when logging is on.
+void EngineLog(COrbicast5Dlg* dlg, int level, const char* format, ...);

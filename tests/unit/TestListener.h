@@ -1,0 +1,24 @@
+#pragma once
+// The program's engine listener in-process, on a free loopback port.
+#include "app/Orbicast5Dlg.h"
+#include "link/AsynLstn.h"
+#include "link/AsynSvSk.h"
+
+// Listens for the engine on behalf of dlg; the port, 0 when it failed.
+inline UINT StartTestListener(COrbicast5Dlg& dlg) {
+    AfxSocketInit();
+    CAsynLstn* listener = new CAsynLstn(&dlg);
+    dlg.m_pListenSocket = listener;
+    if (!listener->Create(0, SOCK_STREAM, FD_ACCEPT | FD_CLOSE, "127.0.0.1") || !listener->Listen(5)) return 0;
+    sockaddr_in a{};
+    int len = sizeof(a);
+    listener->GetSockName(reinterpret_cast<SOCKADDR*>(&a), &len);
+    return ntohs(a.sin_port);
+}
+
+// Ends the engine link and the listener.
+inline void EndTestLink(COrbicast5Dlg& dlg) {
+    if (dlg.m_pEngineSocket) dlg.m_pEngineSocket->EndLink();
+    delete dlg.m_pListenSocket;
+    dlg.m_pListenSocket = nullptr;
+}
