@@ -1,6 +1,7 @@
 #include "Orbicast5Dlg.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "OptionNew3Dlg.h"
 #include "Orbicast5App.h"
 #include "PlatformCalls.h"
 #include "../res/resource.h"
@@ -107,6 +108,10 @@ BOOL COrbicast5Dlg::OnInitDialog() {
     SetWindowText(AfxLoadString(IDS_WINDOW_TITLE).c_str());
 
     CreateTrayIcon();
+    if (m_SystemTray.m_hWnd && !CreatePanels()) {
+        SendMessage(WM_CLOSE);
+        return FALSE;
+    }
 
     InitializeCustomizeItems();
     ProfileUpdate();
@@ -140,7 +145,19 @@ BOOL COrbicast5Dlg::OnQueryEndSession() {
     return TRUE;
 }
 
-void COrbicast5Dlg::PostNcDestroy() { CDialog::PostNcDestroy(); }
+// The modeless panels, hidden, as children of the main dialog. When one cannot
+// be made, those made before it are deleted; the failed one stays in its member.
+BOOL COrbicast5Dlg::CreatePanels() {
+    m_pOptionDlg = new COptionNew3Dlg(this);
+    if (!m_pOptionDlg->Create(IDD_OPTION_DIALOG, this)) return FALSE;
+    return TRUE;
+}
+
+void COrbicast5Dlg::PostNcDestroy() {
+    delete m_pOptionDlg;
+    m_pOptionDlg = nullptr;
+    CDialog::PostNcDestroy();
+}
 
 void COrbicast5Dlg::BringToForeground() {
     HWND fore = ::GetForegroundWindow();
@@ -172,15 +189,32 @@ void COrbicast5Dlg::PumpMessages() {
 }
 
 // Options-panel readers. Without the panel they answer as unchecked controls.
-int COrbicast5Dlg::GetProcessQualityOption() { return 1; }
-int COrbicast5Dlg::IsLayeredCaptureChecked() { return 0; }
-int COrbicast5Dlg::IsPresenterModeChecked() { return BST_UNCHECKED; }
-int COrbicast5Dlg::IsDisplayUserNameChecked() { return BST_UNCHECKED; }
-std::string COrbicast5Dlg::GetDisplayUserName() { return std::string(); }
-int COrbicast5Dlg::IsNetworkConfirmSkipChecked() { return BST_UNCHECKED; }
+namespace {
+int PanelCheck(COptionNew3Dlg* panel, int id) {
+    return panel && panel->m_hWnd ? (int)::IsDlgButtonChecked(panel->m_hWnd, id) : BST_UNCHECKED;
+}
+}  // namespace
+
+int COrbicast5Dlg::GetProcessQualityOption() {
+    if (PanelCheck(m_pOptionDlg, IDC_OPT_SPEED) == BST_CHECKED) return 1;
+    return PanelCheck(m_pOptionDlg, IDC_OPT_QUALITY) == BST_CHECKED ? 2 : 1;
+}
+int COrbicast5Dlg::IsLayeredCaptureChecked() { return PanelCheck(m_pOptionDlg, IDC_OPT_LAYERED) == BST_CHECKED ? 1 : 0; }
+int COrbicast5Dlg::IsPresenterModeChecked() { return PanelCheck(m_pOptionDlg, IDC_OPT_PRESENTERMODE); }
+int COrbicast5Dlg::IsDisplayUserNameChecked() { return PanelCheck(m_pOptionDlg, IDC_OPT_DISPLAYNAME); }
+std::string COrbicast5Dlg::GetDisplayUserName() {
+    return HasOptionPanel() ? m_pOptionDlg->GetUserNameText() : std::string();
+}
+int COrbicast5Dlg::IsNetworkConfirmSkipChecked() { return PanelCheck(m_pOptionDlg, IDC_OPT_NETCONFIRM); }
 
 // Options-panel writers. Without the panel there are no controls to set.
-BOOL COrbicast5Dlg::HasOptionPanel() { return FALSE; }
-void COrbicast5Dlg::SetOptionCheck(UINT, int) {}
-void COrbicast5Dlg::SetOptionUserName(const std::string&) {}
-void COrbicast5Dlg::ShowSoundGroup(int) {}
+BOOL COrbicast5Dlg::HasOptionPanel() { return m_pOptionDlg && m_pOptionDlg->m_hWnd; }
+void COrbicast5Dlg::SetOptionCheck(UINT id, int state) {
+    if (HasOptionPanel()) ::CheckDlgButton(m_pOptionDlg->m_hWnd, id, (UINT)state);
+}
+void COrbicast5Dlg::SetOptionUserName(const std::string& text) {
+    if (HasOptionPanel()) ::SetDlgItemTextA(m_pOptionDlg->m_hWnd, IDC_OPT_USERNAME, text.c_str());
+}
+void COrbicast5Dlg::ShowSoundGroup(int look) {
+    if (HasOptionPanel()) m_pOptionDlg->ShowSoundGroup(look, m_bSoundOn);
+}

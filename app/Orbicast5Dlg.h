@@ -14,6 +14,7 @@
 class CAsynLstn;
 class CAsynSvSk;
 class CConnectThread;
+class COptionNew3Dlg;
 
 typedef std::vector<std::string> CAddressList;
 typedef std::vector<stConnectIpData> CTargetList;
@@ -36,6 +37,7 @@ public:
     void BringToForeground();
     void PumpMessages();
     void AppExit();
+    BOOL CreatePanels();
 
     // Options-panel readers
     int GetProcessQualityOption();
@@ -235,6 +237,9 @@ public:
     HRGN m_hCaptionRgn = nullptr;
     int m_bCloseBoxHover = 0, m_bMinimizeBoxHover = 0;
     int m_bCloseBoxPressed = 0, m_bMinimizeBoxPressed = 0;
+
+    // Panels (NULL until start-up makes them; deleted with the window)
+    COptionNew3Dlg* m_pOptionDlg = nullptr;
 
     // Engine link, sessions and play state
     CAsynLstn* m_pListenSocket = nullptr;

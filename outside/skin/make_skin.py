@@ -127,6 +127,17 @@ def background(h, easy):
     return img
 
 
+def dialog(w, h, body, close_x):
+    """A skinned dialog: caption frame, body plate and a close box at close_x, 5."""
+    img = Image(w, h, CUT)
+    img.rounded(0, 0, w, h, 10, CAPTION)
+    img.rounded(6, 26, w - 6, h - 6, 6, body)
+    img.rounded(close_x, 5, close_x + 17, 21, 3, (190, 40, 30))
+    for i in range(9):
+        img.set(close_x + 4 + i, 9 + i, (255, 255, 255)); img.set(close_x + 12 - i, 9 + i, (255, 255, 255))
+    return img
+
+
 def main(out):
     os.makedirs(out, exist_ok=True)
     pics = {}
@@ -166,13 +177,8 @@ def main(out):
             y = 6 + i if down else 9 - i
             img.rect(8 - i - 1, y, 8 + i + 1, y + 1, (200, 110, 0))
         pics[rid] = img
-    about = Image(396, 200, CUT)
-    about.rounded(0, 0, 396, 200, 10, CAPTION)
-    about.rounded(6, 26, 390, 194, 6, (245, 246, 248))
-    about.rounded(371, 5, 388, 21, 3, (190, 40, 30))
-    for i in range(9):
-        about.set(375 + i, 9 + i, (255, 255, 255)); about.set(383 - i, 9 + i, (255, 255, 255))
-    pics[202] = about
+    pics[202] = dialog(396, 200, (245, 246, 248), 371)
+    pics[282] = dialog(440, 230, (204, 204, 204), 418)  # options panel: controls drawn on 0xCCCCCC
 
     lines = ['// Skin bitmaps, drawn by make_skin.py.']
     for rid in sorted(pics):

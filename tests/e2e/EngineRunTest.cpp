@@ -132,12 +132,12 @@ TEST_F(EngineRun, EngineIsStartedAndGetsCaptureSettingsThenEndsOnExit) {
     PROCESS_INFORMATION p = Start();
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);
-    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t60\\t0\\t60"));
+    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t100\\t0\\t60"));
     std::vector<Entry> t = Transcript();
     EXPECT_GE(Find(t, "link", "up 21001"), 0) << "21000 is held, so the listener takes 21001";
-    // Sound is on when the settings file does not say otherwise.
+    // Without a settings file: no layered capture, sound on, image quality.
     int layered = Find(t, "recv", "Layered\\t0"), audio = Find(t, "recv", "Audio\\t1"),
-        quality = Find(t, "recv", "Quality\\t60\\t0\\t60");
+        quality = Find(t, "recv", "Quality\\t100\\t0\\t60");
     ASSERT_GE(layered, 0);
     ASSERT_GT(audio, layered);
     ASSERT_GT(quality, audio);
@@ -150,6 +150,78 @@ TEST_F(EngineRun, EngineIsStartedAndGetsCaptureSettingsThenEndsOnExit) {
     EXPECT_GT(exitApp, quality);
     EXPECT_GE(Find(t, "link", "exit", exitApp), 0) << "the engine ended on ExitApp";
     EXPECT_FALSE(ProcessRuns("Vudorevid.exe"));
+}
+
+namespace {
+// The options panel of the main window w: its owned window with the user-name edit.
+struct PanelSearch {
+    HWND owner, found;
+};
+BOOL CALLBACK FindPanel(HWND h, LPARAM lp) {
+    PanelSearch* s = reinterpret_cast<PanelSearch*>(lp);
+    if (::GetWindow(h, GW_OWNER) == s->owner && ::GetDlgItem(h, 1156)) s->found = h;
+    return TRUE;
+}
+HWND OptionPanelOf(HWND w) {
+    PanelSearch s{w, nullptr};
+    ::EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+}  // namespace
+
+TEST_F(EngineRun, StoredOptionsReachThePanelAndTheEngineAndThePanelsChangesAreSentAndSaved) {
+    CopyBeside("Vudorevid.exe");
+    WriteFile("Orbicast.ini",
+              "[JPEG]\r\nProcessQuality=1\r\n[Sound]\r\nCapture=0\r\n[General]\r\nLayeredCapture=1\r\n"
+              "Vudorevid Mode=0\r\nUser Name=Zoe\r\n");
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t60\\t0\\t60")) << "ProcessQuality 1: speed";
+    std::vector<Entry> t = Transcript();
+    int layered = Find(t, "recv", "Layered\\t1"), audio = Find(t, "recv", "Audio\\t0");
+    EXPECT_GE(layered, 0) << "LayeredCapture 1";
+    EXPECT_GT(audio, layered) << "Capture 0: no sound";
+
+    HWND panel = OptionPanelOf(w);
+    ASSERT_NE(nullptr, panel) << "the options panel is made hidden at start";
+    EXPECT_FALSE(::IsWindowVisible(panel));
+    auto checked = [&](int id) { return (int)::SendMessageA(::GetDlgItem(panel, id), BM_GETCHECK, 0, 0); };
+    EXPECT_EQ(1, checked(1140));
+    EXPECT_EQ(0, checked(1141));
+    EXPECT_EQ(0, checked(1048));
+    EXPECT_EQ(1, checked(1049));
+    EXPECT_EQ(1, checked(1084));
+    EXPECT_EQ(0, checked(1154));
+    EXPECT_EQ(1, checked(1155));
+    char name[32] = {0};
+    ::SendMessageA(::GetDlgItem(panel, 1156), WM_GETTEXT, sizeof(name), (LPARAM)name);
+    EXPECT_STREQ("Zoe", name);
+
+    // Changes on the panel go to the engine at once.
+    ::SendMessageA(::GetDlgItem(panel, 1141), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitForEntry("recv", "Quality\\t100\\t0\\t60"));
+    ::SendMessageA(::GetDlgItem(panel, 1048), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitForEntry("recv", "Audio\\t1"));
+    ::SendMessageA(::GetDlgItem(panel, 1084), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitForEntry("recv", "Layered\\t0"));
+
+    // Closing the panel writes the options.
+    ::SendMessageA(::GetDlgItem(panel, 1154), BM_CLICK, 0, 0);
+    std::string ini = folder + "\\Orbicast.ini";
+    auto raw = [&](const char* section, const char* key) {
+        char buf[64] = {0};
+        ::GetPrivateProfileStringA(section, key, "<missing>", buf, sizeof(buf), ini.c_str());
+        return std::string(buf);
+    };
+    EXPECT_EQ("1", raw("JPEG", "ProcessQuality")) << "nothing written before the panel closes";
+    ::SendMessageA(panel, WM_CLOSE, 0, 0);
+    EXPECT_EQ("2", raw("JPEG", "ProcessQuality"));
+    EXPECT_EQ("1", raw("Sound", "Capture"));
+    EXPECT_EQ("0", raw("General", "LayeredCapture"));
+    EXPECT_EQ("1", raw("General", "Vudorevid Mode"));
+    EXPECT_EQ("Zoe", raw("General", "User Name"));
+    CloseAndWait(p, w);
 }
 
 TEST_F(EngineRun, WithEveryPortHeldNoEngineIsStarted) {
@@ -172,7 +244,7 @@ TEST_F(EngineRun, TheWireCarriesUtf16LeAndFurtherConnectionsAreClosed) {
     ASSERT_NE(nullptr, w);
     SOCKET engine = ConnectToListener();
     ASSERT_NE(INVALID_SOCKET, engine);
-    std::string settings = Utf16Message("Layered\t0") + Utf16Message("Audio\t1") + Utf16Message("Quality\t60\t0\t60");
+    std::string settings = Utf16Message("Layered\t0") + Utf16Message("Audio\t1") + Utf16Message("Quality\t100\t0\t60");
     EXPECT_EQ(settings, ReadBytes(engine, settings.size()));
 
     SOCKET second = ConnectToListener();
@@ -192,7 +264,7 @@ TEST_F(EngineRun, AnEngineThatStaysAfterExitAppIsEnded) {
     PROCESS_INFORMATION p = Start();
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);
-    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t60\\t0\\t60"));
+    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t100\\t0\\t60"));
     DWORD start = ::GetTickCount();
     CloseAndWait(p, w, 30000);
     EXPECT_GE(::GetTickCount() - start, 9500u) << "the program waits up to 10 s for the engine";
@@ -211,7 +283,7 @@ TEST_F(EngineRun, TheEngineReconnectsAfterItDropsTheLink) {
     int second = -1;
     while (second < 0 && ::GetTickCount() - start < 15000) {
         std::vector<Entry> t = Transcript();
-        int first = Find(t, "recv", "Quality\\t60\\t0\\t60");
+        int first = Find(t, "recv", "Quality\\t100\\t0\\t60");
         if (first >= 0) second = Find(t, "recv", "Layered\\t0", first + 1);
         ::Sleep(100);
     }
@@ -276,11 +348,12 @@ TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);
     ASSERT_TRUE(waitLog("Recv : Tcp: The connection has been gracefully closed.")) << ReadFile(logName);
-    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t60\\t0\\t60"));
+    ASSERT_TRUE(WaitForEntry("recv", "Quality\\t100\\t0\\t60"));
 
-    // With the session in place, the Option command goes to it; the engine answers 20000.
+    // With the session in place, the Option command goes to it with the options
+    // panel's defaults; the engine answers 20000.
     ::PostMessageA(w, WM_USER + 303, 0, 0);  // presenter mode on
-    EXPECT_TRUE(WaitForEntry("recv", "Option\\t127.0.0.5\\t0\\t0\\t"));
+    EXPECT_TRUE(WaitForEntry("recv", "Option\\t127.0.0.5\\t1\\t1\\tUnnamed"));
     EXPECT_TRUE(waitLog("Recv : 20000 (OptionService Success)"));
     // Play in one-PC mode; the engine answers 10000 and a run without the
     // session, which this PC did not ask for: a notice names the projector.
