@@ -1,8 +1,7 @@
 // The mouse hook library: a click in another process reaches the window titled
 // "Orbicast" as WM_NOTIFY_MOUSEHOOK, until the hook is removed.
-#include <windows.h>
+#include "RunFolder.h"
 #include <tlhelp32.h>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -23,12 +22,6 @@ LRESULT CALLBACK ProbeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return ::DefWindowProcA(h, msg, wp, lp);
 }
 
-std::string Folder() {
-    char path[MAX_PATH] = {0};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.rfind('\\') + 1);
-}
 
 void Pump(DWORD ms, bool stopAtPress) {
     for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ms;) {
@@ -39,27 +32,6 @@ void Pump(DWORD ms, bool stopAtPress) {
                 if (r.message == WM_LBUTTONDOWN) return;
         ::Sleep(20);
     }
-}
-
-struct Found {
-    DWORD pid;
-    HWND wnd;
-};
-BOOL CALLBACK FindTop(HWND h, LPARAM lp) {
-    Found* f = reinterpret_cast<Found*>(lp);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(h, &pid);
-    if (pid == f->pid && ::IsWindowVisible(h)) f->wnd = h;
-    return f->wnd == nullptr;
-}
-
-void ClickAt(int x, int y) {
-    ::SetCursorPos(x, y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, in, sizeof(INPUT));
 }
 
 // Waits until no program of an earlier test is left with a hook of its own.
@@ -93,7 +65,7 @@ TEST(MouseHook, ClickInAnotherProcessIsReportedUntilTheHookIsFreed) {
     ASSERT_NE(nullptr, probe);
 
     // As the program does it: install and free the library at once.
-    std::string dll = Folder() + "OC_Hook.dll";
+    std::string dll = ProgramFolder() + "OC_Hook.dll";
     HMODULE hook = ::LoadLibraryA(dll.c_str());
     ASSERT_NE(nullptr, hook);
     SetHookFn set = reinterpret_cast<SetHookFn>(::GetProcAddress(hook, "OC_SetHook"));
@@ -106,18 +78,14 @@ TEST(MouseHook, ClickInAnotherProcessIsReportedUntilTheHookIsFreed) {
     PROCESS_INFORMATION pi{};
     char cmd[] = "notepad.exe";
     ASSERT_TRUE(::CreateProcessA(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    Found f{pi.dwProcessId, nullptr};
-    for (int i = 0; i < 200 && !f.wnd; ++i) {
-        ::Sleep(50);
-        ::EnumWindows(FindTop, reinterpret_cast<LPARAM>(&f));
-    }
-    ASSERT_NE(nullptr, f.wnd) << "the other process's window";
-    ::SetWindowPos(f.wnd, HWND_TOP, 100, 100, 400, 300, SWP_SHOWWINDOW);
-    ::SetForegroundWindow(f.wnd);
+    HWND other = WaitForProcessWindow(pi.dwProcessId, nullptr, 10000);
+    ASSERT_NE(nullptr, other) << "the other process's window";
+    ::SetWindowPos(other, HWND_TOP, 100, 100, 400, 300, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(other);
     Pump(1000, false);
     g_reports.clear();
 
-    ClickAt(300, 250);
+    RealClick(300, 250);
     Pump(5000, true);
     bool pressed = false;
     for (const Report& r : g_reports) {
@@ -136,7 +104,7 @@ TEST(MouseHook, ClickInAnotherProcessIsReportedUntilTheHookIsFreed) {
     ::FreeLibrary(hook);
     Pump(300, false);
     g_reports.clear();
-    ClickAt(320, 260);
+    RealClick(320, 260);
     Pump(1500, false);
     EXPECT_TRUE(g_reports.empty()) << g_reports.size() << " reports after OC_FreeHook";
 

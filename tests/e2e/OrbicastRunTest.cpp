@@ -93,18 +93,6 @@ private:
     volatile bool m_ready = false;
 };
 
-BOOL CALLBACK FindBox(HWND h, LPARAM lp) {
-    auto* d = reinterpret_cast<std::pair<DWORD, HWND>*>(lp);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(h, &pid);
-    char cls[32] = {0};
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (pid == d->first && std::string(cls) == "#32770" && ::IsWindowVisible(h)) {
-        d->second = h;
-        return FALSE;
-    }
-    return TRUE;
-}
 }  // namespace
 
 TEST_F(OrbicastRun, AnotherEditionsMutexEndsTheStart) {
@@ -120,19 +108,15 @@ TEST_F(OrbicastRun, AnotherEditionsMutexEndsTheStart) {
 TEST_F(OrbicastRun, TheVeloEditionIsNamedInAMessageBox) {
     HANDLE velo = ::CreateMutexA(nullptr, FALSE, "OrbicastVelo.exe.zemholt");
     PROCESS_INFORMATION p = Start();
-    std::pair<DWORD, HWND> box{p.dwProcessId, nullptr};
-    for (int i = 0; i < 200 && !box.second; ++i) {
-        ::Sleep(100);
-        ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
-    }
-    ASSERT_NE(nullptr, box.second) << "a message box is shown";
+    HWND box = WaitForProcessWindow(p.dwProcessId, "#32770", 20000);
+    ASSERT_NE(nullptr, box) << "a message box is shown";
     char caption[64] = {0};
-    ::GetWindowTextA(box.second, caption, sizeof(caption));
+    ::GetWindowTextA(box, caption, sizeof(caption));
     EXPECT_STREQ("Orbicast", caption);
     char text[512] = {0};
-    ::GetDlgItemTextA(box.second, 0xFFFF, text, sizeof(text));
+    ::GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
     EXPECT_NE(nullptr, std::strstr(text, "Another edition")) << text;
-    ::PostMessageA(box.second, WM_COMMAND, IDOK, 0);
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 10000));
     EXPECT_TRUE(MainWindows(p.dwProcessId).empty());
     ::CloseHandle(velo);

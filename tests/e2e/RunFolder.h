@@ -32,6 +32,48 @@ inline BOOL CALLBACK Collect(HWND h, LPARAM lp) {
     return TRUE;
 }
 
+namespace detail {
+struct WindowFind {
+    DWORD pid;
+    const char* cls;
+    HWND except;
+    HWND found;
+};
+inline BOOL CALLBACK FindWindowOf(HWND h, LPARAM lp) {
+    WindowFind* f = reinterpret_cast<WindowFind*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    char cls[64] = {0};
+    ::GetClassNameA(h, cls, sizeof(cls));
+    if (pid == f->pid && h != f->except && ::IsWindowVisible(h) && (!f->cls || std::string(cls) == f->cls))
+        f->found = h;
+    return f->found == nullptr;
+}
+}  // namespace detail
+
+// Waits up to ms for a visible top-level window of the process whose class is
+// cls (any class when cls is null), other than except.
+inline HWND WaitForProcessWindow(DWORD pid, const char* cls, DWORD ms, HWND except = nullptr) {
+    for (DWORD start = ::GetTickCount();; ::Sleep(50)) {
+        detail::WindowFind f{pid, cls, except, nullptr};
+        ::EnumWindows(detail::FindWindowOf, reinterpret_cast<LPARAM>(&f));
+        if (f.found || ::GetTickCount() - start >= ms) return f.found;
+    }
+}
+
+// A real click through the input queue: the cursor moves, the button goes down and up.
+inline void RealClick(int x, int y) {
+    ::SetCursorPos(x, y);
+    ::Sleep(100);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in[0], sizeof(INPUT));
+    ::Sleep(100);
+    ::SendInput(1, &in[1], sizeof(INPUT));
+}
+
 inline BOOL CALLBACK PostCloseToProcess(HWND h, LPARAM pid) {
     DWORD owner = 0;
     ::GetWindowThreadProcessId(h, &owner);

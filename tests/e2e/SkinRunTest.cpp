@@ -73,45 +73,12 @@ void ClickSkin(HWND w, int downX, int downY, int upX, int upY) {
     ::PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
 }
 
-void RealClick(int x, int y) {
-    ::SetCursorPos(x, y);
-    ::Sleep(100);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &in[0], sizeof(INPUT));
-    ::Sleep(100);
-    ::SendInput(1, &in[1], sizeof(INPUT));
-}
-
 void ClickButton(HWND button) {
     ::PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     ::PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
 }
 
-struct BoxFind {
-    DWORD pid;
-    HWND main;
-    HWND box;
-};
-BOOL CALLBACK FindBox(HWND h, LPARAM lp) {
-    BoxFind* f = reinterpret_cast<BoxFind*>(lp);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(h, &pid);
-    char cls[16] = {0};
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (pid == f->pid && h != f->main && std::string(cls) == "#32770" && ::IsWindowVisible(h)) f->box = h;
-    return f->box == nullptr;
-}
-HWND WaitForMessageBox(DWORD pid, HWND main, DWORD ms) {
-    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ms; ::Sleep(50)) {
-        BoxFind f{pid, main, nullptr};
-        ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&f));
-        if (f.box) return f.box;
-    }
-    return nullptr;
-}
+HWND WaitForMessageBox(DWORD pid, HWND main, DWORD ms) { return WaitForProcessWindow(pid, "#32770", ms, main); }
 BOOL CALLBACK CollectText(HWND h, LPARAM lp) {
     char text[256] = {0};
     ::GetWindowTextA(h, text, sizeof(text));
@@ -265,27 +232,7 @@ TEST_F(OrbicastRun, InfoOpensTheSkinnedAboutBoxAndItsCloseBoxEndsIt) {
 }
 
 namespace {
-struct MenuFind {
-    DWORD pid;
-    HWND menu;
-};
-BOOL CALLBACK FindMenuWindow(HWND h, LPARAM lp) {
-    MenuFind* f = reinterpret_cast<MenuFind*>(lp);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(h, &pid);
-    char cls[16] = {0};
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (pid == f->pid && std::string(cls) == "#32768" && ::IsWindowVisible(h)) f->menu = h;
-    return f->menu == nullptr;
-}
-HWND WaitForPopupMenu(DWORD pid, DWORD ms) {
-    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ms; ::Sleep(50)) {
-        MenuFind f{pid, nullptr};
-        ::EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&f));
-        if (f.menu) return f.menu;
-    }
-    return nullptr;
-}
+HWND WaitForPopupMenu(DWORD pid, DWORD ms) { return WaitForProcessWindow(pid, "#32768", ms); }
 }  // namespace
 
 TEST_F(OrbicastRun, TrayMenuOnlyWhileHiddenAndItsExitAsksFirst) {
