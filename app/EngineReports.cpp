@@ -39,7 +39,7 @@ BOOL COrbicast5Dlg::OnEngineReport(UINT msg, WPARAM, LPARAM lParam) {
         OnDisplayChangeAnswer();
         m_nMessageID = 8;
         m_nMessageDetail = 0xFF;
-        for (const stConnectIpData& t : m_arrConnectedTarget)
+        for (const stConnectIpData& t : m_arrConnectedTarget.Snapshot())
             if (t.dwProjectorAddress == (DWORD)lParam) {
                 m_nMessageDetail = (BYTE)(t.bSwitcher & 0xFF);
                 break;

@@ -47,6 +47,10 @@ const char* MainMessageName(UINT msg) {
 LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (HandleSkinMessage(msg, wParam, lParam, &result)) return result;
+    if (msg == WM_SHOWDISPLAY_PLAY) {
+        OnShowDisplayPlay(lParam);
+        return 0;
+    }
     const char* name = MainMessageName(msg);
     if (!name) return CDialog::WindowProc(msg, wParam, lParam);
     if (msg == WM_NOTIFY_QMPRESENTER_CONNECT) {

@@ -3,21 +3,25 @@
 #include "../link/AdapterInfo.h"
 #include "../link/ConnectIpData.h"
 #include "../link/SessionInfo.h"
+#include "../link/TargetList.h"
 #include "../wizard/DiscData.h"
 #include "BitmapBtn.h"
 #include "IniFile.h"
 #include "../link/EngineWire.h"
 #include "SystemTray.h"
+#include <mutex>
 #include <string>
 #include <vector>
 
 class CAsynLstn;
 class CAsynSvSk;
 class CConnectThread;
+class CModelCheckThread;
+class CShowDisplayThread;
+class CStatusCheckThread;
 class COptionNew3Dlg;
 
 typedef std::vector<std::string> CAddressList;
-typedef std::vector<stConnectIpData> CTargetList;
 
 // The main window, and the program's shared state.
 class COrbicast5Dlg : public CDialog {
@@ -184,6 +188,19 @@ public:
     void HideProjectorList();
     void PostModeSetState(WPARAM bits, LPARAM mode);
 
+    // Projector control port (port 9720): -1 or 0 when nothing usable came back.
+    int IsInputLAN(const char* address);
+    int IsSlideshowExecuting(const char* address);
+    int IsPresenterModeEnable(const char* address);
+    int SetInputLAN(const char* address);
+    int SetSlideshowStop(const char* address);
+    // Sets the stop flag of target index's model check while it still runs.
+    void StopModelCheck(int index);
+    // Sends a show-display thread's "Play" (an EngineCommand it handed over).
+    void OnShowDisplayPlay(LPARAM command);
+    static int IsResolutionCompatible(int refSwitcherResolution, int refWidth, int refHeight, int refCode, int code,
+                                      int width, int height);
+
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
 
@@ -287,6 +304,11 @@ public:
     int m_bTargetDone[12];
     int m_bNamePending[12] = {0};
     int m_bModeratorQueryPending[12] = {0};
+    // Worker threads (each deletes itself; its slot is cleared under the lock when it ends).
+    std::mutex m_threadSlotLock;
+    CModelCheckThread* m_pModelCheckThread[12] = {};
+    CStatusCheckThread* m_pStatusCheckThread[12] = {};
+    CShowDisplayThread* m_pShowDisplayThread[12] = {};
     CAddressList m_arrCancelledAddress;
     CAddressList m_arrFailedAddress;
     CAddressList m_arrTimeoutAddress;

@@ -1,5 +1,5 @@
 #pragma once
-#include <windows.h>
+#include "../framework/WinHeaders.h"
 
 // One connection target. IPv4 values in network byte order. A plain value:
 // copied in and out of its arrays whole.

@@ -22,11 +22,7 @@ namespace {
 const char* const kConnectionErrorTexts[] = {"Connection reset by peer.", "Software caused connection abort.",
                                               "The connection has been gracefully closed."};
 
-int FindTarget(const CTargetList& targets, DWORD address) {
-    for (size_t i = 0; i < targets.size(); ++i)
-        if (targets[i].dwProjectorAddress == address) return (int)i;
-    return -1;
-}
+int FindTarget(const CTargetList& targets, DWORD address) { return targets.Find(address); }
 }  // namespace
 
 void COrbicast5Dlg::HandleEngineLine(const std::vector<std::string>& fields) {
@@ -130,7 +126,7 @@ void COrbicast5Dlg::OnEngineName(const std::vector<std::string>& fields) {
     if (i >= 0) {
         stConnectIpData t = m_arrConnectTarget[i];
         CopyField(t.szName, name);
-        m_arrConnectTarget[i] = t;
+        m_arrConnectTarget.SetAt(i, t);
     }
     if (m_strProjectorName != name) {
         m_strProjectorName = name;
@@ -139,7 +135,7 @@ void COrbicast5Dlg::OnEngineName(const std::vector<std::string>& fields) {
     if (i >= 0 && i < 12 && m_bNamePending[i]) {
         stConnectIpData t = m_arrConnectTarget[i];
         t.bNameReceived = 1;
-        m_arrConnectTarget[i] = t;
+        m_arrConnectTarget.SetAt(i, t);
         PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_2, (WPARAM)i, 0);
     }
     if (m_bStatusPending[2]) Status3Replied();
@@ -209,7 +205,7 @@ void COrbicast5Dlg::OnEngineGetModerator(const std::vector<std::string>& fields,
         if (i >= 0) {
             stConnectIpData t = m_arrConnectTarget[i];
             t.byModeratorState = (BYTE)(state & 0xFF);
-            m_arrConnectTarget[i] = t;
+            m_arrConnectTarget.SetAt(i, t);
             if (i < 12 && m_bModeratorQueryPending[i]) PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_1, (WPARAM)i, 0);
         }
         if (m_bStatusPending[3]) GetModeratorReplied();
@@ -326,7 +322,7 @@ void COrbicast5Dlg::OnEngineOutputResolutionChange(const std::vector<std::string
         t.nSwitcherResolution = code;
         t.nSwitcherWidth = width;
         t.nSwitcherHeight = height;
-        m_arrConnectedTarget[i] = t;
+        m_arrConnectedTarget.SetAt(i, t);
     };
     if (m_arrConnectedTarget.size() == 1) {
         if (m_arrConnectedTarget[0].dwProjectorAddress == value && m_arrConnectedTarget[0].bSwitcher == 1) store(0);

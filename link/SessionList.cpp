@@ -31,7 +31,7 @@ namespace {
 void RemoveFirstTarget(CTargetList& targets, const std::string& address) {
     for (size_t i = 0; i < targets.size(); ++i)
         if (FormatDottedAddress(targets[i].dwProjectorAddress) == address) {
-            targets.erase(targets.begin() + i);
+            targets.RemoveAt(i);
             return;
         }
 }
@@ -71,7 +71,7 @@ void COrbicast5Dlg::OnUpdateSessionListEnd() {
         UpdateButtonStates();
         for (const stSessionInfo& s : m_arrSessionInfo) {
             std::string name = s.szName;
-            for (const stConnectIpData& t : m_arrConnectedTarget)
+            for (const stConnectIpData& t : m_arrConnectedTarget.Snapshot())
                 if (FormatDottedAddress(t.dwProjectorAddress) == s.szAddress && name != t.szName) {
                     name = t.szName;
                     break;
@@ -87,7 +87,7 @@ void COrbicast5Dlg::OnUpdateSessionListEnd() {
         bool found = false;
         for (const stSessionInfo& s : m_arrSessionInfo)
             if (address == s.szAddress) found = true;
-        if (!found) m_arrConnectedTarget.erase(m_arrConnectedTarget.begin() + i);
+        if (!found) m_arrConnectedTarget.RemoveAt(i);
     }
 
     if (n == 0) {

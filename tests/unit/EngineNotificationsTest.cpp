@@ -365,7 +365,9 @@ TEST_F(EngineNotifications, OutputResolutionChangeChecksTheOtherProjectorsShape)
 
 TEST_F(EngineNotifications, ConnectStageRepliesNameAndRegion) {
     dlg.m_arrConnectTarget = {Target("10.0.0.1"), Target("10.0.0.2"), Target("10.0.0.3")};
-    dlg.m_arrConnectTarget[1].bReachable = 0;
+    stConnectIpData unreachable = dlg.m_arrConnectTarget[1];
+    unreachable.bReachable = 0;
+    dlg.m_arrConnectTarget.SetAt(1, unreachable);
     dlg.m_bNamePending[2] = 1;
     std::string longName(70, 'N');
     Feed(Lines({"ConnectAt\t10.0.0.1", ("Name\t" + longName + "\t10.0.0.3").c_str()}), "Recv : Name(");

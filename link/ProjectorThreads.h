@@ -1,0 +1,54 @@
+#pragma once
+#include "../framework/WinThread.h"
+#include <string>
+
+class COrbicast5Dlg;
+
+// Checks one target over its control port before the engine connects to it:
+// ping, model, resolution, switcher output, web server, OEM, features and
+// authentication; writes the target back and reports WM_NOTIFY_CONNECT_SUCCESS.
+class CModelCheckThread : public CWinThread {
+public:
+    ~CModelCheckThread() override;
+    BOOL InitInstance() override { return TRUE; }
+    int Run() override;
+
+    COrbicast5Dlg* m_pMainDlg = nullptr;
+    int m_nIndex = 0;
+    std::string m_strAddress;
+    volatile int m_bStop = 0;
+
+    // TRUE when the projector answers a ping (always without administrator rights).
+    BOOL Ping(const std::string& address);
+    // Step results: FALSE when the stop flag was met.
+    BOOL GetOrbicastSupported(unsigned short flags[7]);
+    BOOL IsEnableAuthentication(int* value);
+    // Status of the web server's root page: 401, 200, another code, 0 none; -1 not reachable.
+    int ProbeWebServer();
+};
+
+// Makes one chosen projector ready (slideshow stopped, input LAN) and then
+// has "Play" sent for it.
+class CShowDisplayThread : public CWinThread {
+public:
+    ~CShowDisplayThread() override;
+    BOOL InitInstance() override { return TRUE; }
+    int Run() override;
+
+    COrbicast5Dlg* m_pMainDlg = nullptr;
+    int m_nIndex = 0;
+    std::string m_strAddress;
+};
+
+// Reads a connected projector's input, presenter-mode enable and slideshow
+// state once, on one connection, and posts them to the main window.
+class CStatusCheckThread : public CWinThread {
+public:
+    ~CStatusCheckThread() override;
+    BOOL InitInstance() override { return TRUE; }
+    int Run() override;
+
+    COrbicast5Dlg* m_pMainDlg = nullptr;
+    int m_nIndex = 0;
+    std::string m_strAddress;
+};

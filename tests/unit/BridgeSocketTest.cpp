@@ -1,0 +1,95 @@
+// The thread class and the blocking control-port socket with its cut-off.
+#include "framework/WinApp.h"
+#include "framework/WinThread.h"
+#include "link/BridgeSocket.h"
+#include "link/ControlPortFrames.h"
+#include <gtest/gtest.h>
+#include <atomic>
+
+namespace {
+// Listens on 127.0.0.9:port; the backlog completes connects nobody accepts.
+struct SilentProjector {
+    SOCKET s = INVALID_SOCKET;
+    explicit SilentProjector(unsigned port) {
+        AfxSocketInit();
+        s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons((u_short)port);
+        a.sin_addr.s_addr = ::inet_addr("127.0.0.9");
+        ::bind(s, (sockaddr*)&a, sizeof(a));
+        ::listen(s, 5);
+    }
+    ~SilentProjector() { ::closesocket(s); }
+};
+
+unsigned char g_request[kControlRequestSize];
+
+class ProbeThread : public CWinThread {
+public:
+    BOOL InitInstance() override { return TRUE; }
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message == WM_USER + 7) {
+            seen += (int)msg->wParam;
+            ::PostQuitMessage(0);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    int ExitInstance() override {
+        exited = 1;
+        return 5;
+    }
+    ~ProbeThread() override { deleted = 1; }
+    static std::atomic<int> seen, exited, deleted;
+};
+std::atomic<int> ProbeThread::seen{0}, ProbeThread::exited{0}, ProbeThread::deleted{0};
+}  // namespace
+
+TEST(WinThread, StartsSuspendedRunsItsLoopAndDeletesItself) {
+    ProbeThread* t = AfxBeginThread<ProbeThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, t);
+    t->m_bAutoDelete = TRUE;
+    HANDLE h = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), t->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(h, 50)) << "suspended until resumed";
+    DWORD id = t->m_nThreadID;
+    t->ResumeThread();
+    for (int n = 0; n < 100 && !::PostThreadMessageA(id, WM_USER + 7, 3, 0); ++n) ::Sleep(10);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(h, 5000));
+    DWORD code = 0;
+    ::GetExitCodeThread(h, &code);
+    ::CloseHandle(h);
+    EXPECT_EQ(3, ProbeThread::seen.load()) << "the message went to PreTranslateMessage";
+    EXPECT_EQ(1, ProbeThread::exited.load());
+    EXPECT_EQ(5u, code) << "the loop's end returns ExitInstance's code";
+    EXPECT_EQ(1, ProbeThread::deleted.load());
+}
+
+TEST(BridgeSocket, ASilentProjectorEndsTheExchangeAfterTheCutOff) {
+    ASSERT_TRUE(BuildControlRequest(kItemModel, kActionGet, 0, g_request));
+    SilentProjector projector(9720);
+    // A window timer of the calling thread (as the main window has) must not
+    // hide the cut-off's tick.
+    HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ::SetTimer(window, 21, 50, nullptr);
+    DWORD start = ::GetTickCount();
+    BridgeExchange ex = RunBridgeExchange("127.0.0.9", 9720, g_request, sizeof(g_request), true);
+    DWORD took = ::GetTickCount() - start;
+    ::KillTimer(window, 21);
+    ::DestroyWindow(window);
+    EXPECT_EQ(BridgeExchange::kReceiveFailed, ex.result);
+    EXPECT_GE(took, 2900u);
+    EXPECT_LT(took, 6000u);
+}
+
+TEST(BridgeSocket, ARefusedConnectAndAStopFlagEndTheExchange) {
+    ASSERT_TRUE(BuildControlRequest(kItemModel, kActionGet, 0, g_request));
+    BridgeExchange ex = RunBridgeExchange("127.0.0.9", 9721, g_request, sizeof(g_request), true);
+    EXPECT_EQ(BridgeExchange::kConnectFailed, ex.result);
+    volatile int stop = 1;
+    SilentProjector projector(9720);
+    ex = RunBridgeExchange("127.0.0.9", 9720, g_request, sizeof(g_request), true, &stop);
+    EXPECT_EQ(BridgeExchange::kStopped, ex.result);
+}
