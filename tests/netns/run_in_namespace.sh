@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs tests of a test program inside a network namespace of its own, with a
+# Wine server and prefix of their own there (Wine makes sockets in its
+# server): what they send reaches only that namespace's loopback.
+#   run_in_namespace.sh <common.sh> <test program> <gtest filter>
+set -u
+common=$1 program=$2 filter=$3
+ns="oc-test-$$"
+ip netns add "$ns" || { echo "cannot make a network namespace" >&2; exit 1; }
+trap 'ip netns del "$ns" 2>/dev/null' EXIT
+ip netns exec "$ns" ip link set lo up
+ip netns exec "$ns" bash -c '
+  . "$1"
+  find_wine || exit 1
+  make_prefix </dev/null >/dev/null 2>&1
+  "$WINE" "$2" --gtest_filter="$3" </dev/null
+  rc=$?
+  drop_prefix </dev/null >/dev/null 2>&1
+  exit $rc' bash "$common" "$program" "$filter"

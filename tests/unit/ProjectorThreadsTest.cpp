@@ -1,0 +1,191 @@
+// The show-display and status-check threads against the stand-in projector
+// on loopback, and the five control-port queries. (The model check, which
+// pings and probes a web server, runs inside a network namespace of its own:
+// ModelCheckThreadTest.cpp.)
+#include "ProjectorSimFixture.h"
+#include "app/Messages.h"
+#include "link/ProjectorThreads.h"
+#include <gtest/gtest.h>
+
+namespace {
+using Strings = std::vector<std::string>;
+
+class ProjectorThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dlg.m_bLogEnabled = 1;
+        dlg.m_nLogLevel = 255;
+        dlg.m_hSessionListMutex = ::CreateMutexA(nullptr, FALSE, nullptr);
+        UINT port = StartTestListener(dlg);
+        ASSERT_NE(0u, port);
+        ASSERT_TRUE(engine.Connect(port));
+        ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 3000));
+        window.PumpUntil([] { return false; }, 100);
+        window.records.clear();
+    }
+    void TearDown() override {
+        EndTestLink(dlg);
+        ::CloseHandle(dlg.m_hSessionListMutex);
+        dlg.m_hSessionListMutex = nullptr;
+    }
+    // Runs a thread of class T for address with index i until it has ended.
+    template <class T>
+    void RunThread(const std::string& address, int index, DWORD ms) {
+        T* t = AfxBeginThread<T>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(nullptr, t);
+        t->m_pMainDlg = &dlg;
+        t->m_nIndex = index;
+        t->m_strAddress = address;
+        HANDLE h = nullptr;
+        ::DuplicateHandle(::GetCurrentProcess(), t->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+        t->ResumeThread();
+        ASSERT_TRUE(window.PumpUntil([&] { return ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, ms));
+        ::CloseHandle(h);
+        window.PumpUntil([] { return false; }, 50);  // what it posted last
+    }
+    // The engine peer has read this message (after whatever came before it).
+    bool EngineGot(const std::string& text) {
+        std::string want = Utf16Message(text);
+        char buf[512];
+        while (m_engineBytes.find(want) == std::string::npos) {
+            int r = ::recv(engine.s, buf, sizeof(buf), 0);  // 3 s receive time-out
+            if (r <= 0) return false;
+            m_engineBytes.append(buf, r);
+        }
+        return true;
+    }
+    std::string m_engineBytes;
+    ScopedTempDir dir;
+    COrbicast5Dlg dlg;
+    MainWindowRecorder window{dlg};
+    Peer engine;
+};
+}  // namespace
+
+TEST_F(ProjectorThreads, ShowDisplayStopsTheSlideshowSetsLanThenPlaysOnTheEngineWire) {
+    SimProjector projector("127.0.0.2", "slideshow|running\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    dlg.m_nDisplayMode = 1;
+    RunThread<CShowDisplayThread>("127.0.0.2", 0, 15000);
+    EXPECT_EQ((Strings{"9720 285A get", "9720 285A set", "9720 285A get", "9720 2000 get", "9720 2000 set",
+                       "9720 2000 get"}),
+              projector.Requests());
+    EXPECT_TRUE(EngineGot("Play\t127.0.0.2\t1"));
+    EXPECT_EQ(1, dlg.m_bDisplayChangePending);
+    EXPECT_NE(std::string::npos, TodaysLog(dir).find("Send : Play(127.0.0.2, 1)"));
+}
+
+TEST_F(ProjectorThreads, ShowDisplayRetriesAndPollsAsLongAsTheProjectorNeedsIt) {
+    // The slideshow query fails three times: no stop; the input reads LAN two
+    // polls after the set.
+    SimProjector projector("127.0.0.3",
+                           "item|9720|0x285A|get|refused\n"
+                           "input|after-set|2\n",
+                           dir.path());
+    ASSERT_TRUE(projector.Ready());
+    dlg.m_nDisplayMode = 4;
+    dlg.m_nDisplayPosition = 3;
+    RunThread<CShowDisplayThread>("127.0.0.3", 0, 15000);
+    EXPECT_EQ((Strings{"9720 285A get", "9720 285A get", "9720 285A get", "9720 2000 get", "9720 2000 set",
+                       "9720 2000 get", "9720 2000 get", "9720 2000 get"}),
+              projector.Requests());
+    EXPECT_TRUE(EngineGot("Play\t127.0.0.3\t6"));
+}
+
+TEST_F(ProjectorThreads, ShowDisplayOnLanAlreadyOrInAnUnknownModeSendsNoSetAndAtMostThePlay) {
+    SimProjector projector("127.0.0.4", "input|11\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    dlg.m_nDisplayMode = 4;
+    dlg.m_nDisplayPosition = 5;  // no such position: nothing is sent
+    RunThread<CShowDisplayThread>("127.0.0.4", 0, 10000);
+    EXPECT_EQ((Strings{"9720 285A get", "9720 2000 get"}), projector.Requests());
+    EXPECT_TRUE(window.Of(WM_SHOWDISPLAY_PLAY).empty());
+    dlg.m_nDisplayPosition = 1;
+    RunThread<CShowDisplayThread>("127.0.0.4", 0, 10000);
+    EXPECT_TRUE(EngineGot("Play\t127.0.0.4\t4"));
+    ASSERT_EQ(1u, window.Of(WM_SHOWDISPLAY_PLAY).size());
+    EXPECT_FALSE(window.Of(WM_SHOWDISPLAY_PLAY)[0].sent) << "handed to the main thread by a posted message";
+}
+
+TEST_F(ProjectorThreads, StatusCheckReadsThreeItemsOnOneConnectionAndReports) {
+    SimProjector projector("127.0.0.5", "input|11\nitem|9720|0x2884|get|value|1\nslideshow|running\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    RunThread<CStatusCheckThread>("127.0.0.5", 3, 10000);
+    EXPECT_EQ((Strings{"9720 2000 get", "9720 2884 get", "9720 285A get"}), projector.Requests());
+    int accepts = 0;
+    for (const std::string& l : projector.Lines()) accepts += l == "9720 accept";
+    EXPECT_EQ(1, accepts) << "one connection";
+    std::vector<std::pair<UINT, LPARAM>> got;
+    for (const WindowRecord& r : window.records) {
+        EXPECT_EQ(3u, r.wParam);
+        got.push_back({r.msg, r.lParam});
+    }
+    EXPECT_EQ((std::vector<std::pair<UINT, LPARAM>>{{WM_STATUSCHECK_INPUTSOURCE, 11},
+                                                    {WM_STATUSCHECK_PRESENTERMODE, 1},
+                                                    {WM_STATUSCHECK_SLIDESHOW, 1},
+                                                    {WM_NOTIFY_UPDATE_STATUSCHECK, 0}}),
+              got);
+}
+
+TEST_F(ProjectorThreads, StatusCheckEarlyEndsCarryTheirReason) {
+    struct Case {
+        const char* script;
+        std::vector<std::pair<UINT, LPARAM>> want;
+    } cases[] = {
+        {"item|9720|0x2884|get|refused\n",
+         {{WM_STATUSCHECK_INPUTSOURCE, 1}, {WM_STATUSCHECK_ENDED, 5}, {WM_NOTIFY_UPDATE_STATUSCHECK, 0}}},
+        {"port|9720|closed\n", {{WM_STATUSCHECK_ENDED, 2}, {WM_NOTIFY_UPDATE_STATUSCHECK, 0}}},
+        {"item|9720|0x2000|get|silent\n", {{WM_STATUSCHECK_ENDED, 4}, {WM_NOTIFY_UPDATE_STATUSCHECK, 0}}},
+    };
+    for (const Case& c : cases) {
+        SimProjector projector("127.0.0.6", c.script, dir.path());
+        ASSERT_TRUE(projector.Ready());
+        window.records.clear();
+        RunThread<CStatusCheckThread>("127.0.0.6", 1, 10000);
+        std::vector<std::pair<UINT, LPARAM>> got;
+        for (const WindowRecord& r : window.records) got.push_back({r.msg, r.lParam});
+        EXPECT_EQ(c.want, got) << c.script;
+    }
+}
+
+TEST_F(ProjectorThreads, TheFiveQueriesAndTheirAnswerRules) {
+    SimProjector projector("127.0.0.7",
+                           "input|3\nslideshow|running\n"
+                           "item|9720|0x2884|get|raw|1D 05|times=1\n"
+                           "item|9720|0x2000|get|ack|times=1\n"
+                           "item|9720|0x285A|set|value|0|times=1\n",
+                           dir.path());
+    ASSERT_TRUE(projector.Ready());
+    EXPECT_EQ(-1, dlg.IsPresenterModeEnable("127.0.0.7")) << "2 bytes of data are no value";
+    EXPECT_EQ(0, dlg.IsPresenterModeEnable("127.0.0.7"));
+    EXPECT_EQ(-1, dlg.IsInputLAN("127.0.0.7")) << "an acknowledge is no value";
+    EXPECT_EQ(3, dlg.IsInputLAN("127.0.0.7"));
+    EXPECT_EQ(1, dlg.IsSlideshowExecuting("127.0.0.7"));
+    EXPECT_EQ(0, dlg.SetSlideshowStop("127.0.0.7")) << "a data answer to a set is no acknowledge";
+    EXPECT_EQ(1, dlg.SetSlideshowStop("127.0.0.7"));
+    EXPECT_EQ(0, dlg.IsSlideshowExecuting("127.0.0.7"));
+    EXPECT_EQ(1, dlg.SetInputLAN("127.0.0.7"));
+    EXPECT_EQ(11, dlg.IsInputLAN("127.0.0.7"));
+    Strings requests = projector.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ("9720 2000 set", requests[8]);
+    std::string log = TodaysLog(dir);
+    for (const char* line :
+         {"Function : COrbicast5Dlg::IsInputLAN(127.0.0.7, 9720)", "Function : COrbicast5Dlg::SetInputLAN(127.0.0.7, 9720)",
+          "Function : COrbicast5Dlg::IsSlideshowExecuting(127.0.0.7, 9720)",
+          "Function : COrbicast5Dlg::SetSlideshowStop(127.0.0.7, 9720)",
+          "Function : COrbicast5Dlg::IsPresenterModeEnable(127.0.0.7, 9720)"})
+        EXPECT_NE(std::string::npos, log.find(line)) << line;
+}
+
+TEST_F(ProjectorThreads, AQueryToAProjectorThatIsGoneEndsWithinTheCutOff) {
+    SimProjector projector("127.0.0.8", "item|9720|0x2000|*|silent\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    DWORD start = ::GetTickCount();
+    EXPECT_EQ(-1, dlg.IsInputLAN("127.0.0.8"));
+    EXPECT_EQ(0, dlg.SetInputLAN("127.0.0.8"));
+    DWORD took = ::GetTickCount() - start;
+    EXPECT_GE(took, 5800u) << "each waits its 3000 ms for the answer";
+    EXPECT_LT(took, 9000u);
+}
