@@ -28,6 +28,7 @@ fi
 
 cleanup() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "${SIM_PID:-}" ] && kill "$SIM_PID" 2>/dev/null
   "$WINESERVER" -k >/dev/null 2>&1
   stop_xvfb
 }
@@ -35,6 +36,11 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 cd "$RUN"
+# A plain projector on 127.0.0.2 (its port 23 needs root).
+if [ -f ProjectorSim.exe ]; then
+  "$WINE" ProjectorSim.exe 127.0.0.2 --transcript projector-transcript.txt </dev/null &
+  SIM_PID=$!
+fi
 "$WINE" Orbicast.exe </dev/null &
 APP_PID=$!
 

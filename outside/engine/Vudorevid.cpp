@@ -20,6 +20,7 @@
 //                         TEXT takes \t, \n and \\ escapes.
 #include <winsock2.h>
 #include <windows.h>
+#include "../StandInText.h"
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace {
+using standin::Split;
+
 HWND g_window = nullptr;
 std::atomic<bool> g_ending{false};
 std::string g_transcript;
@@ -74,18 +77,6 @@ void Record(const char* direction, const std::string& text) {
     if (!f) return;
     std::fprintf(f, "%lu %s %s\n", ::GetTickCount(), direction, Escape(text).c_str());
     std::fclose(f);
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = s.find(sep, start);
-        out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
 }
 
 std::vector<Rule> LoadScript() {
@@ -136,15 +127,7 @@ class Link {
 public:
     explicit Link(SOCKET s) : m_socket(s), m_rules(LoadScript()) {}
 
-    bool SendRaw(const std::string& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            int n = ::send(m_socket, bytes.data() + done, (int)(bytes.size() - done), 0);
-            if (n <= 0) return false;
-            done += n;
-        }
-        return true;
-    }
+    bool SendRaw(const std::string& bytes) { return standin::SendAll(m_socket, bytes); }
     void SendText(const std::string& text) {
         Record("send", text);
         SendRaw(Utf16(text));
