@@ -4,18 +4,24 @@
 
 class COrbicast5Dlg;
 
-// Checks one target over its control port before the engine connects to it:
-// ping, model, resolution, switcher output, web server, OEM, features and
-// authentication; writes the target back and reports WM_NOTIFY_CONNECT_SUCCESS.
-class CModelCheckThread : public CWinThread {
+// What every projector worker thread is given before it is resumed.
+class CProjectorWorker : public CWinThread {
 public:
-    ~CModelCheckThread() override;
     BOOL InitInstance() override { return TRUE; }
-    int Run() override;
 
     COrbicast5Dlg* m_pMainDlg = nullptr;
     int m_nIndex = 0;
-    std::string m_strAddress;
+    std::string m_strAddress;  // dotted
+};
+
+// Checks one target over its control port before the engine connects to it:
+// ping, model, resolution, switcher output, web server, OEM, features and
+// authentication; writes the target back and reports WM_NOTIFY_CONNECT_SUCCESS.
+class CModelCheckThread : public CProjectorWorker {
+public:
+    ~CModelCheckThread() override;
+    int Run() override;
+
     volatile int m_bStop = 0;
 
     // TRUE when the projector answers a ping (always without administrator rights).
@@ -29,26 +35,16 @@ public:
 
 // Makes one chosen projector ready (slideshow stopped, input LAN) and then
 // has "Play" sent for it.
-class CShowDisplayThread : public CWinThread {
+class CShowDisplayThread : public CProjectorWorker {
 public:
     ~CShowDisplayThread() override;
-    BOOL InitInstance() override { return TRUE; }
     int Run() override;
-
-    COrbicast5Dlg* m_pMainDlg = nullptr;
-    int m_nIndex = 0;
-    std::string m_strAddress;
 };
 
 // Reads a connected projector's input, presenter-mode enable and slideshow
 // state once, on one connection, and posts them to the main window.
-class CStatusCheckThread : public CWinThread {
+class CStatusCheckThread : public CProjectorWorker {
 public:
     ~CStatusCheckThread() override;
-    BOOL InitInstance() override { return TRUE; }
     int Run() override;
-
-    COrbicast5Dlg* m_pMainDlg = nullptr;
-    int m_nIndex = 0;
-    std::string m_strAddress;
 };

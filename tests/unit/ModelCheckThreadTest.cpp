@@ -28,19 +28,10 @@ protected:
     }
     // Runs the check of target index until its thread has ended; stop set before it runs.
     void Check(const char* address, int index = 0, bool stop = false) {
-        CModelCheckThread* t = AfxBeginThread<CModelCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        ASSERT_NE(nullptr, t);
-        dlg.m_pModelCheckThread[index] = t;
-        t->m_pMainDlg = &dlg;
-        t->m_nIndex = index;
-        t->m_strAddress = address;
-        t->m_bStop = stop ? 1 : 0;
-        HANDLE h = nullptr;
-        ::DuplicateHandle(::GetCurrentProcess(), t->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
-                          DUPLICATE_SAME_ACCESS);
-        t->ResumeThread();
-        ASSERT_TRUE(window.PumpUntil([&] { return ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, 60000));
-        ::CloseHandle(h);
+        ASSERT_TRUE(RunWorker<CModelCheckThread>(dlg, window, address, index, 60000, [&](CModelCheckThread* t) {
+            dlg.m_pModelCheckThread[index] = t;
+            t->m_bStop = stop ? 1 : 0;
+        }));
         EXPECT_EQ(nullptr, dlg.m_pModelCheckThread[index]) << "its slot is cleared when it ends";
     }
     std::vector<WindowRecord> Reports() const { return window.Of(WM_NOTIFY_CONNECT_SUCCESS); }

@@ -7,6 +7,7 @@
 #include "../support/LoopbackPeer.h"
 #include "app/LogFormat.h"
 #include "app/Orbicast5Dlg.h"
+#include "link/ProjectorThreads.h"
 #include <functional>
 #include <sstream>
 #include <string>
@@ -157,6 +158,27 @@ private:
     HWND m_hWnd = nullptr;
     bool m_posted = false;
 };
+
+// Starts a projector worker of class T for the dialog, lets prepare() fill in
+// the rest while it is suspended, and pumps until the thread has ended.
+template <class T>
+bool RunWorker(COrbicast5Dlg& dlg, MainWindowRecorder& window, const std::string& address, int index, DWORD ms,
+               const std::function<void(T*)>& prepare = nullptr) {
+    T* t = AfxBeginThread<T>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!t) return false;
+    t->m_pMainDlg = &dlg;
+    t->m_nIndex = index;
+    t->m_strAddress = address;
+    if (prepare) prepare(t);
+    HANDLE h = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), t->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    t->ResumeThread();
+    bool ended = window.PumpUntil([&] { return ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, ms);
+    ::CloseHandle(h);
+    window.PumpUntil([] { return false; }, 50);  // what it posted last
+    return ended;
+}
 
 // The day's log of a dialog logging into the current folder.
 inline std::string TodaysLog(const ScopedTempDir& dir) {

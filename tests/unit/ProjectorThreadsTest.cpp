@@ -28,21 +28,9 @@ protected:
         ::CloseHandle(dlg.m_hSessionListMutex);
         dlg.m_hSessionListMutex = nullptr;
     }
-    // Runs a thread of class T for address with index i until it has ended.
     template <class T>
     void RunThread(const std::string& address, int index, DWORD ms) {
-        T* t = AfxBeginThread<T>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        ASSERT_NE(nullptr, t);
-        t->m_pMainDlg = &dlg;
-        t->m_nIndex = index;
-        t->m_strAddress = address;
-        HANDLE h = nullptr;
-        ::DuplicateHandle(::GetCurrentProcess(), t->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
-                          DUPLICATE_SAME_ACCESS);
-        t->ResumeThread();
-        ASSERT_TRUE(window.PumpUntil([&] { return ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, ms));
-        ::CloseHandle(h);
-        window.PumpUntil([] { return false; }, 50);  // what it posted last
+        ASSERT_TRUE(RunWorker<T>(dlg, window, address, index, ms));
     }
     // The engine peer has read this message (after whatever came before it).
     bool EngineGot(const std::string& text) {
