@@ -168,7 +168,7 @@ TEST_F(OrbicastRun, StoredOptionsAndStoresAreAppliedAtStartAndSavedAtExit) {
     };
     EXPECT_EQ("2", raw(profile, "General", "Version")) << "the upgrade creates the profile file";
     EXPECT_EQ("2", raw(history, "General", "Version"));
-    EXPECT_NE("f9e9d9", raw(history, entry.c_str(), "EncryptionKey")) << "the stored key was converted";
+    EXPECT_EQ("ac79bc79cc79", raw(history, entry.c_str(), "EncryptionKey")) << "the version-1 text, encoded once more";
     EXPECT_EQ("37", raw(ini, "Settings", "x")) << "the position is saved at exit";
     EXPECT_EQ("41", raw(ini, "Settings", "y"));
     EXPECT_EQ("1", raw(ini, "Sound", "Capture")) << "any non-zero Capture is on";

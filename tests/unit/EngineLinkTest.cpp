@@ -9,10 +9,52 @@
 #include "TestListener.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iphlpapi.h>
+#include <vector>
 
 namespace {
+// The program's listener, with accept reporting every peer at the given
+// address, as it does for a connection from another host.
+class ReportedPeerListener : public CAsynLstn {
+public:
+    ReportedPeerListener(COrbicast5Dlg* dlg, unsigned long peer) : CAsynLstn(dlg), m_peer(peer) {}
+    BOOL Accept(CAsyncSocket& connected, SOCKADDR* address, int* length) override {
+        if (!CAsynLstn::Accept(connected, address, length)) return FALSE;
+        if (address) reinterpret_cast<sockaddr_in*>(address)->sin_addr.s_addr = m_peer;
+        return TRUE;
+    }
+    unsigned long m_peer;
+};
+
+// An engine link whose socket takes the first half of the first message and
+// then has no room, as a full socket can in the middle of a message.
+class HalfTakingLink : public CAsynSvSk {
+public:
+    using CAsynSvSk::CAsynSvSk;
+    int Send(const void* buffer, int length, int flags) override {
+        if (!m_taken) {
+            m_taken = true;
+            return CAsynSvSk::Send(buffer, length / 2, flags);
+        }
+        ::WSASetLastError(WSAEWOULDBLOCK);
+        return SOCKET_ERROR;
+    }
+    bool m_taken = false;
+};
+
+// The tick that the log line holding text was written at, -1 when there is none.
+long LogTick(const std::string& log, const std::string& text) {
+    size_t at = log.find(text);
+    if (at == std::string::npos) return -1;
+    size_t start = log.rfind('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    size_t open = log.find('(', start);
+    return open < at ? std::strtol(log.c_str() + open + 1, nullptr, 10) : -1;
+}
+
 class EngineLink : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +90,110 @@ TEST_F(EngineLink, FirstConnectionIsTheEngineAndFurtherOnesAreClosedAtOnce) {
     EXPECT_EQ(first, dlg.m_pEngineSocket);
     dlg.SendLayeredWindowCapture(1);
     EXPECT_EQ(Utf16Message("Layered\t1"), engine.Read(Utf16Message("Layered\t1").size())) << "the first link stays";
+}
+
+TEST_F(EngineLink, APeerFromAnotherHostIsClosedAtOnce) {
+    std::vector<unsigned long> own = {::inet_addr("127.0.0.1"), ::inet_addr("127.0.0.9")};
+    ULONG size = 0;
+    ::GetIpAddrTable(nullptr, &size, FALSE);
+    std::vector<char> buffer(size);
+    MIB_IPADDRTABLE* table = reinterpret_cast<MIB_IPADDRTABLE*>(buffer.data());
+    if (size && ::GetIpAddrTable(table, &size, FALSE) == NO_ERROR)
+        for (DWORD i = 0; i < table->dwNumEntries; ++i) own.push_back(table->table[i].dwAddr);
+    struct Case {
+        unsigned long peer;
+        bool engine;
+    };
+    std::vector<Case> cases = {{::inet_addr("192.0.2.7"), false}, {::inet_addr("198.51.100.20"), false}};
+    for (unsigned long a : own) cases.push_back({a, true});
+    for (const Case& c : cases) {
+        in_addr shown{};
+        shown.s_addr = c.peer;
+        EndTestLink(dlg);
+        port = StartTestListener(dlg, new ReportedPeerListener(&dlg, c.peer));
+        ASSERT_NE(0u, port);
+        Peer engine;
+        ASSERT_TRUE(engine.Connect(port));
+        PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 300);
+        EXPECT_EQ(c.engine, dlg.m_pEngineSocket != nullptr) << ::inet_ntoa(shown);
+        if (!c.engine) EXPECT_TRUE(engine.Ended()) << ::inet_ntoa(shown);
+    }
+}
+
+TEST_F(EngineLink, AFullLinkWaitsTwoSecondsThenDropsTheCommandAndGoesOn) {
+    Peer engine;
+    ConnectEngine(engine);
+    CAsynSvSk* link = dlg.m_pEngineSocket;
+    // Buffers of a fixed size, filled while the engine reads nothing, until
+    // two pauses in a row bring no more room.
+    int small = 8192;
+    ::setsockopt(engine.s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&small), sizeof(small));
+    ::setsockopt(link->m_hSocket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof(small));
+    std::string filler(4096, 'f');
+    size_t filled = 0;
+    for (int quiet = 0; quiet < 2;) {
+        bool more = false;
+        for (int n; (n = ::send(link->m_hSocket, filler.data(), (int)filler.size(), 0)) > 0; more = true) filled += n;
+        ASSERT_EQ(WSAEWOULDBLOCK, ::WSAGetLastError());
+        quiet = more ? 0 : quiet + 1;
+        ::Sleep(200);
+    }
+    DWORD start = ::GetTickCount();
+    dlg.SendQuality(100);
+    EXPECT_GE(::GetTickCount() - start, 1990u) << "the send waits 2 s for room";
+    std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find(",Send failed (10035) : Send : Quality (100, 0, 60)\r\n")) << log;
+    EXPECT_EQ(std::string::npos, log.find(",Send : Quality (100, 0, 60)\r\n"));
+    EXPECT_EQ(link, dlg.m_pEngineSocket) << "nothing of it went out: the link goes on";
+    EXPECT_EQ(filled, engine.Read(filled).size());
+    dlg.SendQuality(60);
+    EXPECT_EQ(Utf16Message("Quality\t60\t0\t60"), engine.Read(Utf16Message("Quality\t60\t0\t60").size()));
+}
+
+TEST_F(EngineLink, AHalfSentMessageEndsTheLink) {
+    CAsyncSocket listener;
+    ASSERT_TRUE(listener.Create(0, SOCK_STREAM, 0, "127.0.0.1") && listener.Listen(1));
+    sockaddr_in a{};
+    int len = sizeof(a);
+    listener.GetSockName(reinterpret_cast<SOCKADDR*>(&a), &len);
+    Peer engine;
+    ASSERT_TRUE(engine.Connect(ntohs(a.sin_port)));
+    HalfTakingLink* link = new HalfTakingLink(&dlg);
+    ASSERT_TRUE(PumpUntil([&] { return listener.Accept(*link) != FALSE; })) << "accept";
+    dlg.m_pEngineSocket = link;
+    std::string message = Utf16Message("Quality\t100\t0\t60");
+    DWORD start = ::GetTickCount();
+    dlg.SendQuality(100);
+    EXPECT_GE(::GetTickCount() - start, 1990u) << "the send waits 2 s for room";
+    EXPECT_EQ(nullptr, dlg.m_pEngineSocket) << "the rest would run into the next message";
+    EXPECT_NE(std::string::npos, Log().find(",Send failed (10035) : Send : Quality (100, 0, 60)\r\n")) << Log();
+    EXPECT_EQ(message.substr(0, message.size() / 2), engine.Read(message.size()));
+    EXPECT_TRUE(engine.Ended());
+}
+
+// An ended link's close event can be read only after its handle went to a
+// new link: the new link stays.
+TEST_F(EngineLink, ACloseEventOfAReusedHandleIsIgnored) {
+    Peer first;
+    ConnectEngine(first);
+    SOCKET handle = dlg.m_pEngineSocket->m_hSocket;
+    ::closesocket(first.s);
+    first.s = INVALID_SOCKET;
+    ::Sleep(200);  // the close event waits in the queue
+    dlg.m_pEngineSocket->EndLink();
+    Peer second;
+    ASSERT_TRUE(second.Connect(port));
+    dlg.m_pListenSocket->OnAccept(0);
+    ASSERT_NE(nullptr, dlg.m_pEngineSocket);
+    ASSERT_EQ(handle, dlg.m_pEngineSocket->m_hSocket) << "the handle was not used again";
+    CAsynSvSk* link = dlg.m_pEngineSocket;
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(link, dlg.m_pEngineSocket);
+    dlg.SendSoundCapture(1);
+    EXPECT_EQ(Utf16Message("Audio\t1"), second.Read(Utf16Message("Audio\t1").size()));
+    ::closesocket(second.s);
+    second.s = INVALID_SOCKET;
+    EXPECT_TRUE(PumpUntil([&] { return dlg.m_pEngineSocket == nullptr; })) << "its own end still ends it";
 }
 
 TEST_F(EngineLink, MessagesCutAcrossReadsAreReassembled) {
@@ -126,4 +272,7 @@ TEST_F(EngineLink, ExitSequenceDisconnectsEverySessionThenEndsTheEngine) {
     size_t exitLine = log.find("Send : ExitApp");
     ASSERT_NE(std::string::npos, exitLine);
     EXPECT_LT(log.find("Send : Disconnect(192.168.0.11)"), exitLine);
+    long disconnected = LogTick(log, "Send : Disconnect(192.168.0.11)"), exited = LogTick(log, "Send : ExitApp");
+    ASSERT_NE(-1, disconnected);
+    EXPECT_GE(exited - disconnected, 490) << "a pause of 500 ms before ExitApp";
 }

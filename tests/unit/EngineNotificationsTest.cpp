@@ -59,6 +59,33 @@ HWND MakeRecorder() {
     return ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
 }
 
+// The disconnect notice's box, when this process shows one.
+HWND NoticeBox() {
+    struct Find {
+        HWND box = nullptr;
+        static BOOL CALLBACK Each(HWND h, LPARAM p) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(h, &pid);
+            char cls[16] = {0}, title[16] = {0};
+            ::GetClassNameA(h, cls, sizeof(cls));
+            ::GetWindowTextA(h, title, sizeof(title));
+            if (pid != ::GetCurrentProcessId() || std::strcmp(cls, "#32770") || std::strcmp(title, "Orbicast")) return TRUE;
+            reinterpret_cast<Find*>(p)->box = h;
+            return FALSE;
+        }
+    } find;
+    ::EnumWindows(&Find::Each, reinterpret_cast<LPARAM>(&find));
+    return find.box;
+}
+
+// Stands for the dialog's default processing: notes what reached it.
+MSG g_defaultSeen;
+LRESULT CALLBACK DefaultProbe(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg < WM_USER) return ::DefWindowProcA(h, msg, wParam, lParam);
+    g_defaultSeen = MSG{h, msg, wParam, lParam};
+    return 0x5A5A;
+}
+
 DWORD Addr(const char* dotted) {
     DWORD v = 0;
     ParseDottedAddress(dotted, &v);
@@ -189,7 +216,9 @@ TEST_F(EngineNotifications, SessionsAppearChangeAndDisappearExpectedAndUnexpecte
     dlg.m_arrExpectedDisconnect = {"192.168.0.10", "192.168.0.10"};
     dlg.WindowProc(WM_DISCONNECT_PROJECTOR, 0, (LPARAM)Addr("192.168.0.10"));
     EXPECT_EQ((CAddressList{"192.168.0.10"}), dlg.m_arrExpectedDisconnect);
+    Pump([] { return false; }, 500);  // time for a notice thread to write its line
     EXPECT_EQ(std::string::npos, Log().find("ShowDisconnectMessage"));
+    EXPECT_EQ(nullptr, NoticeBox());
 
     // While connecting, a lost session is a failed target.
     g_recorded.clear();
@@ -505,7 +534,24 @@ TEST_F(EngineNotifications, OptionAndPanelHandlers) {
     EXPECT_NE(std::string::npos, log.find("Function : COrbicast5Dlg::WindowProc(PM_SOUND_OFF)"));
     EXPECT_EQ(std::string::npos, log.find("WindowProc(WM_DISCONNECT_ALL)")) << "no trace line for it";
 
-    EXPECT_EQ(0, dlg.WindowProc(WM_USER + 700, 0, 0));
+    // A number the main window does not know goes to the default processing
+    // unchanged: here the procedure of a window the dialog subclasses.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefaultProbe;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "OcDefaultProbe";
+    ::RegisterClassA(&wc);
+    HWND probe = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    dlg.m_hWnd = nullptr;
+    ASSERT_TRUE(dlg.SubclassWindow(probe));
+    g_defaultSeen = {};
+    EXPECT_EQ(0x5A5A, ::SendMessageA(probe, WM_USER + 700, 7, 9));
+    dlg.UnsubclassWindow();
+    dlg.m_hWnd = recorder;
+    ::DestroyWindow(probe);
+    EXPECT_EQ((UINT)(WM_USER + 700), g_defaultSeen.message);
+    EXPECT_EQ(7u, g_defaultSeen.wParam);
+    EXPECT_EQ(9, g_defaultSeen.lParam);
     EXPECT_EQ(std::string::npos, Log().find("WindowProc(WM_USER+700)"));
 }
 
@@ -520,6 +566,8 @@ TEST_F(EngineNotifications, UnexpectedDisconnectNoticeRemovesTheRowOfPage509) {
     // Reading the log meanwhile could make the thread's line miss the file.
     Pump([] { return false; }, 500);
     EXPECT_NE(std::string::npos, Log().find("Function : COrbicast5Dlg::ShowDisconnectMessage, IPAddr : 10.0.0.1")) << Log();
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(nullptr, NoticeBox()) << "no box while a connect thread runs";
     std::vector<Recorded> rows = Posted(WM_PAGE509_REMOVE_ROW);
     ASSERT_EQ(1u, rows.size());
     EXPECT_EQ(Addr("10.0.0.1"), (DWORD)rows[0].lParam);
@@ -527,6 +575,13 @@ TEST_F(EngineNotifications, UnexpectedDisconnectNoticeRemovesTheRowOfPage509) {
     page.m_hWnd = nullptr;
     dlg.m_pConnection509 = nullptr;
     dlg.m_pConnectThread = nullptr;
+
+    // Without one the notice is a box of its own.
+    dlg.WindowProc(WM_DISCONNECT_PROJECTOR, 0, (LPARAM)Addr("10.0.0.3"));
+    HWND box = nullptr;
+    EXPECT_TRUE(Pump([&] { return (box = NoticeBox()) != nullptr; }));
+    if (box) ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(Pump([] { return NoticeBox() == nullptr; }));
 }
 
 namespace {

@@ -46,6 +46,31 @@ typedef BOOL(WINAPI* DeleteAppFn)(const char*);
 typedef BOOL(WINAPI* AppIsEnabledFn)(const char*, int*);
 }  // namespace
 
+// Wine refuses every addition, so a refusal alone says nothing: a text that
+// does not fit is refused before any firewall object is made, which shows as
+// the firewall's COM library staying unloaded.
+TEST(RealFirewall, TextsLongerThanTheirBuffersAreRefusedBeforeTheFirewallIsAsked) {
+    const char* firewallCom = "hnetcfg.dll";
+    if (::GetModuleHandleA(firewallCom)) GTEST_SKIP() << "an earlier test of this process loaded " << firewallCom;
+    HMODULE module = ::LoadLibraryA((ProgramFolder() + "OC_Firewall.dll").c_str());
+    ASSERT_NE(nullptr, module);
+    AddAppFn addApp = (AddAppFn)::GetProcAddress(module, "OC_WindowsFirewallAddApp");
+    ASSERT_NE(nullptr, addApp);
+    std::string path = ProgramFolder() + "unit_tests.exe";
+    struct Case {
+        std::string path, name;
+        const char* what;
+    } cases[] = {{std::string(256, 'p'), "OrbicastTest", "a path of 256 characters"},
+                 {path, std::string(256, 'n'), "a name of 256 characters"}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(addApp(c.path.c_str(), c.name.c_str())) << c.what;
+        EXPECT_EQ(nullptr, ::GetModuleHandleA(firewallCom)) << c.what << " reached the firewall";
+    }
+    EXPECT_FALSE(addApp(std::string(255, 'p').c_str(), std::string(255, 'n').c_str()));
+    EXPECT_NE(nullptr, ::GetModuleHandleA(firewallCom)) << "texts that fit go on to the firewall";
+    ::FreeLibrary(module);
+}
+
 // What Wine answers: firewall calls succeed and keep nothing; rules cannot be walked.
 TEST(RealFirewall, CallsReturnAsTheSystemAnswers) {
     HMODULE module = ::LoadLibraryA((ProgramFolder() + "OC_Firewall.dll").c_str());
@@ -65,9 +90,6 @@ TEST(RealFirewall, CallsReturnAsTheSystemAnswers) {
     // Windows 7: the rule search comes first, and Wine cannot walk the rules.
     EXPECT_FALSE(addApp(path.c_str(), "OrbicastTest"));
     EXPECT_TRUE(deleteApp(path.c_str())) << "from Windows NT 6.0 on, removal does nothing and succeeds";
-    std::string tooLong = std::string(256, 'p');
-    EXPECT_FALSE(addApp(tooLong.c_str(), "OrbicastTest")) << "a path longer than its buffer";
-    EXPECT_FALSE(addApp(path.c_str(), std::string(300, 'n').c_str())) << "a name longer than its buffer";
     ::FreeLibrary(module);
 }
 

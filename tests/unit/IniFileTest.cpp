@@ -38,8 +38,10 @@ TEST_F(IniFileTest, NoFileGivesEveryDefault) {
     EXPECT_EQ(1, ini.GetLayeredWindow());
     EXPECT_EQ(0, ini.GetLayeredCapture());
     EXPECT_EQ(2, ini.GetProcessQuality());
-    EXPECT_EQ(1, ini.ReadInt("Sound", "Capture", 1));
-    EXPECT_EQ(3000, ini.ReadInt("WirelessConnect", "WaitTime", 3000));
+    // Keys without a getter give the caller's default, whatever it is.
+    EXPECT_EQ(7, ini.ReadInt("Sound", "Capture", 7));
+    EXPECT_EQ(-2, ini.ReadInt("Sound", "Capture", -2));
+    EXPECT_EQ("kept", ini.ReadString("WirelessConnect", "WaitTime", "kept"));
     EXPECT_EQ(0, ini.GetLogging());
     EXPECT_EQ("", ini.GetNwCategoryWizardShow());
     EXPECT_EQ("wireless", ini.GetDefaultSSID1());

@@ -3,8 +3,11 @@
 #include "WirelessTest.h"
 #include <iphlpapi.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -185,30 +188,135 @@ TEST(WirelessTest, DisabledAdaptersAreSwitchedOnForTheTestAndOffAgain) {
 }
 
 namespace {
-// The real library, loaded by its path for one test.
+typedef LONG(WINAPI* CardReadFn)(stAdapterRegistryInfo*);
+
+// One card as a walk gives it.
+struct Card {
+    std::string service, description, title;
+    bool operator==(const Card& o) const {
+        return service == o.service && description == o.description && title == o.title;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Card& c) {
+    return out << c.service << "|" << c.description << "|" << c.title;
+}
+
+// GUID text of the first loopback interface: Wine gives it a DOS device.
+std::string LoopbackGuid() {
+    ULONG size = 16384;
+    std::string buffer(size, '\0');
+    IP_ADAPTER_ADDRESSES* list = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(&buffer[0]);
+    if (::GetAdaptersAddresses(AF_INET, 0, nullptr, list, &size) != ERROR_SUCCESS) return "";
+    for (IP_ADAPTER_ADDRESSES* a = list; a; a = a->Next)
+        if (a->IfType == IF_TYPE_SOFTWARE_LOOPBACK) return a->AdapterName;
+    return "";
+}
+
+// The real library, loaded by its path for one test, over the system's card
+// list with three cards of the test's own added. Tests that walk the list take
+// turns, since they run side by side in one registry.
 class RealNwAdapter : public ::testing::Test {
 protected:
     void SetUp() override {
+        turn = ::CreateMutexA(nullptr, FALSE, "OrbicastTest.NetworkCards");
+        ASSERT_NE(nullptr, turn);
+        ASSERT_NE(WAIT_TIMEOUT, ::WaitForSingleObject(turn, 60000));
+        loopback = LoopbackGuid();
+        ASSERT_FALSE(loopback.empty());
+        HKEY key = FixtureCard("9001");
+        SetText(key, "ServiceName", loopback);
+        SetText(key, "Description", "Fixture loopback");
+        SetText(key, "Title", "[9001] Fixture loopback card");
+        ::RegCloseKey(key);
+        key = FixtureCard("9002");
+        SetText(key, "ServiceName", kNoDevice);
+        SetText(key, "Description", "Fixture wireless");
+        ::RegCloseKey(key);
+        ::RegCloseKey(FixtureCard("9003"));
         module = ::LoadLibraryA((ProgramFolder() + "OC_NwAdapter.dll").c_str());
         ASSERT_NE(nullptr, module);
     }
     void TearDown() override {
         if (module) ::FreeLibrary(module);
+        for (const char* n : {"9001", "9002", "9003"})
+            ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, (std::string(OC_NETWORK_CARDS_KEY) + "\\" + n).c_str());
+        if (turn) {
+            ::ReleaseMutex(turn);
+            ::CloseHandle(turn);
+        }
+    }
+    static HKEY FixtureCard(const char* number) {
+        HKEY key = nullptr;
+        std::string path = std::string(OC_NETWORK_CARDS_KEY) + "\\" + number;
+        ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        return key;
     }
     template <class Fn>
     Fn Bind(const char* name) {
         return reinterpret_cast<Fn>(::GetProcAddress(module, name));
     }
-    std::set<std::string> RegistryKeys() {
-        auto first = Bind<LONG(WINAPI*)(stAdapterRegistryInfo*)>("OC_GetFirstAdapterRegistryInfo");
-        auto next = Bind<LONG(WINAPI*)(stAdapterRegistryInfo*)>("OC_GetNextAdapterRegistryInfo");
-        std::set<std::string> keys;
+    // The walk through the exports: first, then next until an error.
+    std::vector<Card> Walk(LONG* last = nullptr) {
+        auto first = Bind<CardReadFn>("OC_GetFirstAdapterRegistryInfo");
+        auto next = Bind<CardReadFn>("OC_GetNextAdapterRegistryInfo");
+        std::vector<Card> cards;
         stAdapterRegistryInfo info;
-        for (LONG rc = first(&info); rc == 0; rc = next(&info)) keys.insert(info.szServiceName);
+        LONG rc = first(&info);
+        for (; rc == 0 && cards.size() < 1000; rc = next(&info))
+            cards.push_back({info.szServiceName, info.szDescription, info.szTitle});
+        if (last) *last = rc;
+        return cards;
+    }
+    std::set<std::string> RegistryKeys() {
+        std::set<std::string> keys;
+        for (const Card& c : Walk()) keys.insert(c.service);
         return keys;
     }
+    static constexpr const char* kNoDevice = "{0C0C0C0C-0000-0000-0000-000000009002}";
+    HANDLE turn = nullptr;
     HMODULE module = nullptr;
+    std::string loopback;
 };
+
+// The system's card list read directly, card for card in its order.
+std::vector<Card> DirectCards() {
+    std::vector<Card> cards;
+    HKEY list = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, OC_NETWORK_CARDS_KEY, 0, KEY_READ, &list) != ERROR_SUCCESS) return cards;
+    char name[64];
+    for (DWORD i = 0;; ++i) {
+        DWORD len = sizeof(name);
+        if (::RegEnumKeyExA(list, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        auto text = [&](const char* value) {
+            char out[260] = "Unknown";
+            DWORD size = sizeof(out) - 1;
+            if (::RegGetValueA(list, name, value, RRF_RT_REG_SZ, nullptr, out, &size) != ERROR_SUCCESS)
+                std::strcpy(out, "Unknown");
+            return std::string(out);
+        };
+        Card c{text("ServiceName"), text("Description"), text("Title")};
+        char title[300];
+        if (c.title == "Unknown") std::snprintf(title, sizeof(title), "[%s] %s", name, c.description.c_str());
+        if (c.title == "Unknown") c.title = title;
+        cards.push_back(c);
+    }
+    ::RegCloseKey(list);
+    return cards;
+}
+
+// NDIS query of one OID as the system answers it: 0 or its error.
+DWORD SystemQuery(const std::string& guid, DWORD oid, DWORD* value) {
+    HANDLE h = ::CreateFileA(("\\\\.\\" + guid).c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ::GetLastError();
+    std::vector<BYTE> answer(4096, 0);
+    DWORD got = 0, result = ERROR_SUCCESS;
+    if (!::DeviceIoControl(h, 0x00170002, &oid, sizeof(oid), answer.data(), (DWORD)answer.size(), &got, nullptr))
+        result = ::GetLastError();
+    else
+        std::memcpy(value, answer.data(), sizeof(DWORD));
+    ::CloseHandle(h);
+    return result;
+}
 
 std::set<std::string> IpHelperAdapterNames() {
     std::set<std::string> names;
@@ -223,37 +331,31 @@ std::set<std::string> IpHelperAdapterNames() {
 }
 }  // namespace
 
-// The walk gives what the registry's own list holds, card for card.
+// The walk gives what the registry's own list holds, card for card and in order.
 TEST_F(RealNwAdapter, RegistryWalkListsTheSystemsNetworkCards) {
-    std::set<std::string> direct;
-    HKEY list = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, OC_NETWORK_CARDS_KEY, 0, KEY_READ, &list) == ERROR_SUCCESS) {
-        char name[64];
-        for (DWORD i = 0;; ++i) {
-            DWORD len = sizeof(name);
-            if (::RegEnumKeyExA(list, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-            char service[260] = "Unknown";
-            DWORD size = sizeof(service) - 1;
-            ::RegGetValueA(list, name, "ServiceName", RRF_RT_REG_SZ, nullptr, service, &size);
-            direct.insert(service);
-        }
-        ::RegCloseKey(list);
-    }
-    std::set<std::string> keys = RegistryKeys();
-    EXPECT_EQ(direct, keys);
-    EXPECT_EQ(keys, RegistryKeys()) << "a second walk starts again at card 0";
+    LONG last = 0;
+    std::vector<Card> cards = Walk(&last);
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, last);
+    EXPECT_EQ(DirectCards(), cards);
+    auto has = [&](const Card& want) { return std::find(cards.begin(), cards.end(), want) != cards.end(); };
+    EXPECT_TRUE(has({loopback, "Fixture loopback", "[9001] Fixture loopback card"}));
+    EXPECT_TRUE(has({kNoDevice, "Fixture wireless", "[9002] Fixture wireless"})) << "the title made from number and description";
+    EXPECT_TRUE(has({"Unknown", "Unknown", "[9003] Unknown"})) << "a card without values";
+    EXPECT_EQ(cards, Walk()) << "a second walk starts again at card 0";
 }
 
 TEST_F(RealNwAdapter, NextWithoutFirstStartsAtCardZeroInAFreshLoad) {
-    auto first = Bind<LONG(WINAPI*)(stAdapterRegistryInfo*)>("OC_GetFirstAdapterRegistryInfo");
-    auto next = Bind<LONG(WINAPI*)(stAdapterRegistryInfo*)>("OC_GetNextAdapterRegistryInfo");
-    stAdapterRegistryInfo a, b;
-    LONG rcNext = next(&a);
-    LONG rcFirst = first(&b);
-    EXPECT_EQ(rcFirst, rcNext);
-    if (rcFirst == 0) {
-        EXPECT_STREQ(b.szServiceName, a.szServiceName);
-    }
+    auto first = Bind<CardReadFn>("OC_GetFirstAdapterRegistryInfo");
+    auto next = Bind<CardReadFn>("OC_GetNextAdapterRegistryInfo");
+    std::vector<Card> direct = DirectCards();
+    ASSERT_GE(direct.size(), 3u);
+    stAdapterRegistryInfo a, b, c;
+    ASSERT_EQ(0, next(&a));
+    ASSERT_EQ(0, next(&b));
+    EXPECT_EQ(direct[0].service, a.szServiceName);
+    EXPECT_EQ(direct[1].service, b.szServiceName) << "each read moves the library's own counter on";
+    ASSERT_EQ(0, first(&c));
+    EXPECT_EQ(direct[0].service, c.szServiceName);
 }
 
 // Only adapters with a DOS device are queried over NDIS: under Wine, defining
@@ -268,15 +370,22 @@ TEST_F(RealNwAdapter, DeviceQueriesAnswerAsTheSystemDoes) {
     DWORD address = 1, mask = 1;
     EXPECT_FALSE(settings(unknown, &address, &mask));
     // Wine has no device class "Net": the device list cannot be built.
-    for (const std::string& key : RegistryKeys()) EXPECT_EQ(-1, exist(key.c_str())) << key;
-    for (const std::string& guid : IpHelperAdapterNames()) {
-        EXPECT_TRUE(settings(guid.c_str(), &address, &mask)) << guid;
+    std::set<std::string> keys = RegistryKeys();
+    ASSERT_EQ(1u, keys.count(loopback));
+    for (const std::string& key : keys) EXPECT_EQ(-1, exist(key.c_str())) << key;
+    for (const std::string& guid : IpHelperAdapterNames()) EXPECT_TRUE(settings(guid.c_str(), &address, &mask)) << guid;
+    int queried = 0;
+    for (const std::string& guid : keys) {
         char target[512];
         if (!::QueryDosDeviceA(guid.c_str(), target, sizeof(target))) continue;
-        int enabled = enable(guid.c_str()), connected = status(guid.c_str());
-        EXPECT_TRUE(enabled == 0 || enabled == 1) << guid;
-        EXPECT_TRUE(connected == 0 || connected == 1) << guid;
+        ++queried;
+        DWORD value = 1;
+        EXPECT_EQ(SystemQuery(guid, 0x00010102, &value) == ERROR_SUCCESS ? 1 : 0, enable(guid.c_str())) << guid;
+        value = 1;
+        DWORD rc = SystemQuery(guid, 0x00010114, &value);
+        EXPECT_EQ(rc == ERROR_SUCCESS && value == 0 ? 1 : 0, status(guid.c_str())) << guid;
     }
+    EXPECT_GE(queried, 1) << "the loopback card has a device";
 }
 
 TEST_F(RealNwAdapter, ConnectionNameIsCopiedUpToTheBufferSize) {

@@ -4,10 +4,11 @@
 #include "link/AsynLstn.h"
 #include "link/AsynSvSk.h"
 
-// Listens for the engine on behalf of dlg; the port, 0 when it failed.
-inline UINT StartTestListener(COrbicast5Dlg& dlg) {
+// Listens for the engine on behalf of dlg (through the given listener, by
+// default the program's own); the port, 0 when it failed.
+inline UINT StartTestListener(COrbicast5Dlg& dlg, CAsynLstn* listener = nullptr) {
     AfxSocketInit();
-    CAsynLstn* listener = new CAsynLstn(&dlg);
+    if (!listener) listener = new CAsynLstn(&dlg);
     dlg.m_pListenSocket = listener;
     if (!listener->Create(0, SOCK_STREAM, FD_ACCEPT | FD_CLOSE, "127.0.0.1") || !listener->Listen(5)) return 0;
     sockaddr_in a{};
