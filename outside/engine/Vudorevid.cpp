@@ -1,12 +1,14 @@
 // Stand-in for the screen-sending engine "Vudorevid.exe": holds the engine's
-// mutex and window, connects to the program's listener on 21000-21099,
-// answers commands as an engine would, and writes a transcript.
+// mutex and window, connects to the program's listener on 21000-21099 (the
+// first port on which the program speaks within 3 s), answers commands as an
+// engine would, and writes a transcript.
 //
 // Test-only behaviour comes from two environment variables that only this
 // stand-in reads:
 //   VUDOREVID_TRANSCRIPT  file to append the transcript to:
 //                         "<tick> <recv|send|link> <text>" (UTF-8, \t \r \n \\ escaped)
 //   VUDOREVID_SCRIPT      file of lines "trigger|action|args", trigger "connect"
+//                         (once the program has spoken on the link)
 //                         or a command keyword; a keyword with lines of its
 //                         own gets those instead of the usual answers:
 //                           send|TEXT          one message
@@ -273,25 +275,67 @@ private:
     bool m_stay = false;
 };
 
-// Finds the listener on the PC and serves it; again after every drop.
+// A port counts as the program's only when the program speaks on it within
+// this time (it sends its capture settings at once): another program that
+// listens on a port of the range stays silent and is passed over.
+constexpr DWORD kHelloWaitMs = 3000;
+constexpr int kFirstPort = 21000, kPortCount = 100;
+
+SOCKET ConnectTo(int port) {
+    SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s == INVALID_SOCKET) return s;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((u_short)port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        ::closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+// True when bytes arrive within the wait; they stay queued for the link.
+bool Speaks(SOCKET s) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval tv{(long)(kHelloWaitMs / 1000), (long)((kHelloWaitMs % 1000) * 1000)};
+    if (::select(0, &readable, nullptr, nullptr, &tv) != 1) return false;
+    char c;
+    return ::recv(s, &c, 1, MSG_PEEK) == 1;
+}
+
+void RecordPort(const char* what, int port) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%s %d", what, port);
+    Record("link", text);
+}
+
+// Finds the program's listener and serves it; again after every drop, the
+// port of the last link first.
 DWORD WINAPI LinkThread(void*) {
+    int lastPort = 0;
     while (!g_ending) {
-        for (int port = 21000; port < 21100 && !g_ending; ++port) {
-            SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
-            if (s == INVALID_SOCKET) break;
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons((u_short)port);
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        SOCKET link = INVALID_SOCKET;
+        int port = 0;
+        for (int i = -1; i < kPortCount && !g_ending && link == INVALID_SOCKET; ++i) {
+            int candidate = i < 0 ? lastPort : kFirstPort + i;
+            if (candidate == 0 || (i >= 0 && candidate == lastPort)) continue;
+            SOCKET s = ConnectTo(candidate);
+            if (s == INVALID_SOCKET) continue;
+            if (Speaks(s)) {
+                link = s;
+                port = candidate;
+            } else {
+                RecordPort("silent", candidate);
                 ::closesocket(s);
-                continue;
             }
-            char port_text[16];
-            std::snprintf(port_text, sizeof(port_text), "up %d", port);
-            Record("link", port_text);
-            Link(s).Run();
-            break;
+        }
+        if (link != INVALID_SOCKET) {
+            RecordPort("up", port);
+            lastPort = port;
+            Link(link).Run();
         }
         ::Sleep(500);
     }

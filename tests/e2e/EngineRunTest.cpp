@@ -33,13 +33,15 @@ sockaddr_in Loopback(UINT port, bool any = false) {
     return a;
 }
 
-// Holds ports (bound, not listening, so nothing connects to them).
+// Holds ports as another program would: listening, taking connections into
+// its queue and never saying a word on them.
 struct HeldPorts {
     explicit HeldPorts(UINT count) {
         for (UINT p = kFirstPort; p < kFirstPort + count; ++p) {
             SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in a = Loopback(p, true);
             EXPECT_EQ(0, ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a))) << "port " << p << " is taken";
+            EXPECT_EQ(0, ::listen(s, 5)) << "port " << p;
             held.push_back(s);
         }
     }
@@ -134,6 +136,7 @@ TEST_F(EngineRun, EngineIsStartedAndGetsCaptureSettingsThenEndsOnExit) {
     ASSERT_NE(nullptr, w);
     ASSERT_TRUE(WaitForEntry("recv", "Quality\\t100\\t0\\t60"));
     std::vector<Entry> t = Transcript();
+    EXPECT_GE(Find(t, "link", "silent 21000"), 0) << "another program listens on 21000 and says nothing";
     EXPECT_GE(Find(t, "link", "up 21001"), 0) << "21000 is held, so the listener takes 21001";
     // Without a settings file: no layered capture, sound on, image quality.
     int layered = Find(t, "recv", "Layered\\t0"), audio = Find(t, "recv", "Audio\\t1"),
@@ -276,6 +279,7 @@ TEST_F(EngineRun, AnEngineThatStaysAfterExitAppIsEnded) {
 TEST_F(EngineRun, TheEngineReconnectsAfterItDropsTheLink) {
     CopyBeside("Vudorevid.exe");
     { std::ofstream(script) << "Quality|drop\n"; }
+    HeldPorts taken(1);  // the engine finds the program past it, and again after the drop
     PROCESS_INFORMATION p = Start();
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);

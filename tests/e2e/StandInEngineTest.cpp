@@ -15,15 +15,22 @@ protected:
         transcript = folder + "\\transcript.txt";
         ::SetEnvironmentVariableA("VUDOREVID_SCRIPT", script.c_str());
         ::SetEnvironmentVariableA("VUDOREVID_TRANSCRIPT", transcript.c_str());
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        listener = ListenOnFirstFreePort();
+        ASSERT_NE(INVALID_SOCKET, listener);
+    }
+    // A listener on the first free port from 21000 up.
+    static SOCKET ListenOnFirstFreePort() {
+        SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
         for (UINT port = 21000; port < 21100; ++port) {
             sockaddr_in a{};
             a.sin_family = AF_INET;
             a.sin_port = htons((u_short)port);
             a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0) break;
+            if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0) break;
         }
-        ASSERT_EQ(0, ::listen(listener, 5));
+        if (::listen(s, 5) == 0) return s;
+        ::closesocket(s);
+        return INVALID_SOCKET;
     }
     void TearDown() override {
         if (link != INVALID_SOCKET) ::closesocket(link);
@@ -33,7 +40,8 @@ protected:
         OrbicastRun::TearDown();
         ::WSACleanup();
     }
-    // Starts the engine and takes its connection.
+    // Starts the engine, takes its connection and speaks first, as the
+    // program does with its capture settings.
     void Connect() {
         engine = Start("Vudorevid.exe");
         fd_set r;
@@ -44,6 +52,11 @@ protected:
         link = ::accept(listener, nullptr, nullptr);
         DWORD timeout = 5000;
         ::setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
+        Send("Layered\t0");
+    }
+    std::string Transcript() {
+        std::ifstream in(transcript);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     void Send(const std::string& text) {
         std::string b = Utf16Message(text);
@@ -94,26 +107,56 @@ TEST_F(StandInEngine, AnswersLikeAnEngineAndEndsOnExitApp) {
     }
     Send("ExitApp");
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(engine.hProcess, 5000));
-    std::ifstream in(transcript);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all = Transcript();
     EXPECT_NE(std::string::npos, all.find(" recv Option\\t127.0.0.5\\t1\\t0\\tAnn\n")) << all;
     EXPECT_NE(std::string::npos, all.find(" send ConnectAt\\t127.0.0.5\n")) << all;
 }
 
-TEST_F(StandInEngine, ScriptCutsPairsAndSilencesMessages) {
+TEST_F(StandInEngine, ScriptCutsPairsPausesAndSilencesMessages) {
     {
         std::ofstream(script) << "connect|split|5|Hello\n"
                                  "connect|pair|One|Two\n"
                                  "Pause|silent\n"
+                                 "Status1|wait|400\n"
+                                 "Status1|send|Late\n"
                                  "Name|send|Name\\tOther\\t127.0.0.9\n";
     }
     Connect();
-    EXPECT_EQ(5u, ReadBytes(link, 5).size()) << "the first part comes alone";
+    char part[64];
+    EXPECT_EQ(5, ::recv(link, part, sizeof(part), 0)) << "the first part comes alone";
+    DWORD cut = ::GetTickCount();
     std::string rest = Utf16Message("Hello").substr(5);
     EXPECT_EQ(rest, ReadBytes(link, rest.size()));
+    EXPECT_GE(::GetTickCount() - cut, 250u) << "the rest follows 300 ms later";
     EXPECT_EQ("One", Next());
     EXPECT_EQ("Two", Next());
+    DWORD asked = ::GetTickCount();
+    Send("Status1\t127.0.0.5");
+    EXPECT_EQ("Late", Next());
+    EXPECT_GE(::GetTickCount() - asked, 350u) << "the scripted pause comes first";
     Send("Pause\t1");
     Send("Name\t127.0.0.5");
     EXPECT_EQ("Name\tOther\t127.0.0.9", Next()) << "no answer to Pause, the scripted one to Name";
+}
+
+TEST_F(StandInEngine, ASilentListenerIsPassedOverForTheOneThatSpeaks) {
+    SOCKET silent = listener;  // the first free port: another program's, which never speaks
+    listener = ListenOnFirstFreePort();
+    ASSERT_NE(INVALID_SOCKET, listener);
+    sockaddr_in a{};
+    int length = sizeof(a);
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &length);
+    const std::string silentPort = std::to_string(ntohs(a.sin_port));
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+    const std::string port = std::to_string(ntohs(a.sin_port));
+
+    Connect();
+    Send("Name\t127.0.0.5");
+    EXPECT_EQ("Name\tPJ-127.0.0.5\t127.0.0.5", Next());
+    std::string t = Transcript();
+    size_t passed = t.find(" link silent " + silentPort + "\n"), up = t.find(" link up " + port + "\n");
+    EXPECT_NE(std::string::npos, passed) << t;
+    EXPECT_NE(std::string::npos, up) << t;
+    EXPECT_LT(passed, up) << t;
+    ::closesocket(silent);
 }
