@@ -114,10 +114,9 @@ void CBitmapBtn::OnLButtonDown(UINT, POINT) {
 
 void CBitmapBtn::OnLButtonUp(UINT, POINT) {
     m_nState = 0;
-    if (m_bPressed) {
-        m_bPressed = 0;
-        CallClickHandler();
-    }
+    // The press stays noted until the pointer leaves, so the second press of
+    // a double click, which comes as WM_LBUTTONDBLCLK, clicks as well.
+    if (m_bPressed) CallClickHandler();
     if (m_hWnd) Default();
 }
 

@@ -190,7 +190,6 @@ void CToggleBtn::OnLButtonUp(UINT, POINT) {
     SelectStateBitmaps(m_bOn);
     m_nState = 0;
     if (m_bPressed) {
-        m_bPressed = 0;
         if (m_bOn)
             TurnOff();
         else if (!m_strLabel.empty())

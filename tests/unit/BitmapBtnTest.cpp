@@ -40,8 +40,11 @@ TEST_F(BitmapButton, PressAndReleaseInsideCallsTheCallbackOnce) {
     Send(WM_LBUTTONUP, At(6, 6));
     EXPECT_EQ(1, g_clicks);
     EXPECT_EQ(0, button.m_nState);
-    Send(WM_LBUTTONUP, At(6, 6));  // a release without a press
-    EXPECT_EQ(1, g_clicks);
+    // The second press of a double click comes as WM_LBUTTONDBLCLK: the
+    // first press, still noted while the pointer stays, makes it a click.
+    Send(WM_LBUTTONDBLCLK, At(6, 6), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(6, 6));
+    EXPECT_EQ(2, g_clicks);
 }
 
 TEST_F(BitmapButton, PressMoveOutAndReleaseCallsNothing) {

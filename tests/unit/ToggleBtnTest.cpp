@@ -100,3 +100,24 @@ TEST(ToggleSlot, DropTargetOffersMoveWithoutCtrlAndNothingWithIt) {
     EXPECT_EQ(DROPEFFECT_MOVE, target.OnDragOver(MK_LBUTTON));
     EXPECT_EQ(DROPEFFECT_NONE, target.OnDragOver(MK_LBUTTON | MK_CONTROL));
 }
+
+TEST(ToggleSlot, AQuickSecondClickTurnsTheSlotBack) {
+    HWND parent = ::CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 10, 10, 200, 100, nullptr, nullptr, nullptr,
+                                    nullptr);
+    ASSERT_NE(nullptr, parent);
+    CToggleBtn slot;
+    ASSERT_TRUE(slot.SubclassWindow(::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 48, 32, parent,
+                                                      (HMENU)1, nullptr, nullptr)));
+    slot.m_nSlot = 1;
+    slot.m_strLabel = "x";
+    auto send = [&](UINT msg, WPARAM wp) { ::SendMessageA(slot.m_hWnd, msg, wp, MAKELPARAM(5, 5)); };
+    send(WM_MOUSEMOVE, 0);
+    send(WM_LBUTTONDOWN, MK_LBUTTON);
+    send(WM_LBUTTONUP, 0);
+    EXPECT_TRUE(slot.m_bOn);
+    send(WM_LBUTTONDBLCLK, MK_LBUTTON);  // the second press of a double click
+    send(WM_LBUTTONUP, 0);
+    EXPECT_FALSE(slot.m_bOn);
+    slot.DestroyWindow();
+    ::DestroyWindow(parent);
+}
