@@ -65,12 +65,14 @@ void COrbicast5Dlg::GetNetworkAdapterInfo() {
     AdapterTestFn enable = lib.Bind<AdapterTestFn>("OC_IsAdapterEnable");
     AdapterTestFn wireless = lib.Bind<AdapterTestFn>("OC_IsAdapterWireless");
     ConnectionNameFn connectionName = lib.Bind<ConnectionNameFn>("OC_GetAdapterConnectionName");
-    if (!first || !next || !exist || !enable || !wireless || !connectionName) return;
+    if (!first) return;  // no library, or no list: an empty table
 
+    // A missing export counts as a failed call: the list ends, a test gives 0.
     stAdapterRegistryInfo record;
     std::memset(&record, 0, sizeof(record));
     const WORD capacity = sizeof(m_AdapterInfo) / sizeof(m_AdapterInfo[0]);
-    for (LONG rc = first(&record); rc == 0 && m_nAdapterCount < capacity; rc = next(&record)) {
+    for (LONG rc = first(&record); rc == 0 && m_nAdapterCount < capacity;
+         rc = next ? next(&record) : ERROR_PROC_NOT_FOUND) {
         // The library fills whole fields; keep them terminated all the same.
         record.szDescription[sizeof(record.szDescription) - 1] = '\0';
         record.szServiceName[sizeof(record.szServiceName) - 1] = '\0';
@@ -78,12 +80,12 @@ void COrbicast5Dlg::GetNetworkAdapterInfo() {
         CopyText(entry.szDescription, sizeof(entry.szDescription), record.szDescription);
         CopyText(entry.szKey, sizeof(entry.szKey), record.szServiceName);
         GuidTextFromKey(entry.szKey, entry.szGuid, sizeof(entry.szGuid));
-        if (exist(entry.szKey) != 1) continue;
+        if (!exist || exist(entry.szKey) != 1) continue;
         entry.bExist = 1;
-        if (enable(entry.szKey) == 1) entry.bEnable = 1;
-        if (wireless(entry.szKey) == 1) entry.bWireless = 1;
+        if (enable && enable(entry.szKey) == 1) entry.bEnable = 1;
+        if (wireless && wireless(entry.szKey) == 1) entry.bWireless = 1;
         char name[261] = {0};  // one more than the library may fill, for the terminator
-        if (connectionName(entry.szKey, name, 260)) CopyText(entry.szConnectionName, sizeof(entry.szConnectionName), name);
+        if (connectionName && connectionName(entry.szKey, name, 260)) CopyText(entry.szConnectionName, sizeof(entry.szConnectionName), name);
     }
 }
 

@@ -138,3 +138,20 @@ TEST_F(AdapterTableTest, AdapterOperationsAskTheLibraryAfresh) {
     EXPECT_NE(std::string::npos, calls.find("OC_EnableAdapter({A})"));
     EXPECT_NE(std::string::npos, calls.find("OC_DisableAdapter({A})"));
 }
+
+TEST_F(AdapterTableTest, AMissingExportCountsAsAFailedCallNotAsAMissingLibrary) {
+    ::FreeLibrary(double_);  // in its place the double without the wireless and name exports
+    double_ = ::LoadLibraryA((ProgramFolder() + "doubles\\partial\\OC_NwAdapter.dll").c_str());
+    ASSERT_NE(nullptr, double_);
+    ASSERT_EQ(nullptr, ::GetProcAddress(double_, "OC_IsAdapterWireless"));
+    Script("[Cards]\nCount=2\n"
+           "[Card0]\nDescription=Radio\nServiceName={A}\nExist=1\nEnable=1\nWireless=1\nConnectionName=Air\n"
+           "[Card1]\nServiceName={B}\nExist=0\n");
+    dlg.GetNetworkAdapterInfo();
+    ASSERT_EQ(2, dlg.m_nAdapterCount);
+    EXPECT_EQ(1, dlg.m_AdapterInfo[0].bExist);
+    EXPECT_EQ(1, dlg.m_AdapterInfo[0].bEnable);
+    EXPECT_EQ(0, dlg.m_AdapterInfo[0].bWireless);
+    EXPECT_STREQ("", dlg.m_AdapterInfo[0].szConnectionName);
+    EXPECT_STREQ("{B}", dlg.m_AdapterInfo[1].szKey);
+}
