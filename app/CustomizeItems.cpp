@@ -49,9 +49,12 @@ void COrbicast5Dlg::InitializeCustomizeItems() {
     m_strDefaultSSID[3] = m_IniFile.GetDefaultSSID4();
     m_strDefaultSSID[4] = m_IniFile.GetDefaultSSID5();
     m_strDefaultSSID[5] = m_IniFile.GetDefaultSSIDSAP();
+    m_bOptionsLoaded = 1;
 }
 
 void COrbicast5Dlg::TerminateCustomizeItems() {
+    // A start that stopped before the options were read has nothing to write.
+    if (!m_bOptionsLoaded) return;
     RECT rc;
     if (m_hWnd && ::GetWindowRect(m_hWnd, &rc))
         m_IniFile.SetWindowPosition(rc.left, rc.top);

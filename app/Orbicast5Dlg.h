@@ -225,6 +225,7 @@ public:
     int m_nQualityOption = 0;
     int m_bSoundOn = 0;
     int m_bSoundSent = 0;
+    int m_bOptionsLoaded = 0;  // InitializeCustomizeItems ran: only then are they written back
     int m_bLayeredCapture = 0;
     int m_bWin8OrLater = 0, m_bWinXP = 0, m_bVistaOrLater = 0;
     int m_bLayeredWindow = 0;

@@ -75,3 +75,11 @@ TEST_F(CustomizeItemsTest, SavingWithoutWindowOrPanelKeepsThePanelsValues) {
     EXPECT_EQ("1", Raw(settingsPath, "General", "LayeredCapture"));
     EXPECT_EQ("1", Raw(settingsPath, "JPEG", "ProcessQuality"));
 }
+
+TEST_F(CustomizeItemsTest, OptionsThatWereNeverLoadedAreNotWrittenBack) {
+    const std::string stored = "[Sound]\r\nCapture=1\r\n[Settings]\r\nx=40\r\ny=50\r\n";
+    WriteFileText(settingsPath, stored);
+    COrbicast5Dlg dlg;  // a start that stopped before the options were read
+    dlg.TerminateCustomizeItems();
+    EXPECT_EQ(stored, ReadFileText(settingsPath));
+}

@@ -226,6 +226,7 @@ TEST_F(OptionPanel, StoredOptionsDecideTheCaptureSettingsAndChangesReachTheEngin
 
 TEST_F(OptionPanel, EnterClosesOnlyFromTheCloseButtonAndEscapeDoesNothing) {
     MakePanel();
+    dlg.InitializeCustomizeItems();  // as at start: closing writes only options that were loaded
     ::ShowWindow(panel, SW_SHOWNA);
     ::SetFocus(::GetDlgItem(panel, IDC_OPT_USERNAME));
     ::SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
