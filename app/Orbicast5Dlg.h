@@ -68,7 +68,8 @@ public:
     // Engine link
     void StartEngineListener();
     int qmPresenterExecute(int port);
-    void SendEngineCommand(const EngineCommand& command);
+    // TRUE when the whole command went out.
+    BOOL SendEngineCommand(const EngineCommand& command);
     void SendOptionService(int presenterMode, int showUserName, const std::string& userName);
     void SendQuality(short value);
     void SendSoundCapture(short on);

@@ -28,15 +28,15 @@ void Trace(COrbicast5Dlg* dlg, const char* format, int a, int b = 0, int c = 0) 
 }
 }  // namespace
 
-void COrbicast5Dlg::SendEngineCommand(const EngineCommand& command) {
+BOOL COrbicast5Dlg::SendEngineCommand(const EngineCommand& command) {
     CAsynSvSk* link = m_pEngineSocket;
-    if (!link) return;
+    if (!link) return FALSE;
     std::string bytes = EncodeEngineMessage(command.text);
-    if (bytes.empty()) return;
+    if (bytes.empty()) return FALSE;
     bool sentPart = false;
     if (link->SendWhole(bytes, &sentPart)) {
         if (m_bLogEnabled) WriteLog(command.log.c_str(), 1, this);
-        return;
+        return TRUE;
     }
     if (m_bLogEnabled) {
         char line[640];
@@ -45,11 +45,12 @@ void COrbicast5Dlg::SendEngineCommand(const EngineCommand& command) {
     }
     // Half a message would run into the next one: such a link cannot go on.
     // Off the main thread it is only shut, and its close event ends it there.
-    if (!sentPart) return;
+    if (!sentPart) return FALSE;
     if (!m_hWnd || ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
         link->EndLink();
     else
         link->ShutDown(SD_BOTH);
+    return FALSE;
 }
 
 void COrbicast5Dlg::SendOptionService(int presenterMode, int showUserName, const std::string& userName) {

@@ -241,6 +241,22 @@ TEST_F(EngineLink, SendStepWritesItsLineOnlyWhenSent) {
     EXPECT_NE(std::string::npos, Log().find(",Send : Quality (100, 0, 60)\r\n"));
 }
 
+TEST_F(EngineLink, SendStepReportsWhetherTheCommandWentOut) {
+    EXPECT_FALSE(dlg.SendEngineCommand(EngineNameCommand("10.0.0.5"))) << "no engine";
+    Peer engine;
+    ConnectEngine(engine);
+    EXPECT_TRUE(dlg.SendEngineCommand(EngineNameCommand("10.0.0.5")));
+    std::string sent = Utf16Message("Name\t10.0.0.5");
+    EXPECT_EQ(sent, engine.Read(sent.size()));
+    dlg.m_pEngineSocket->ShutDown(SD_SEND);  // every further send fails at once
+    EXPECT_FALSE(dlg.SendEngineCommand(EngineNameCommand("10.0.0.5")));
+    std::string log = Log();
+    size_t first = log.find(",Send : Name");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_EQ(std::string::npos, log.find(",Send : Name", first + 1)) << "only the command that went out: " << log;
+    EXPECT_NE(std::string::npos, log.find(",Send failed (")) << log;
+}
+
 TEST_F(EngineLink, CaptureSettingsGoOutInOrderWhenTheEngineConnects) {
     Peer engine;
     ConnectEngine(engine);
