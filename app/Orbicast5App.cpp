@@ -21,14 +21,17 @@ bool MutexExists(const char* name) {
     return true;
 }
 
-// Creates a not-owned mutex; NULL when it already exists (another process won the race).
-HANDLE CreateOwnMutex(const char* name) {
-    HANDLE h = ::CreateMutexA(nullptr, FALSE, name);
-    if (h && ::GetLastError() == ERROR_ALREADY_EXISTS) {
-        ::CloseHandle(h);
-        return nullptr;
+// Creates a not-owned mutex into out; false only when it already exists
+// (another process won the race). Any other failure leaves out NULL and
+// the start goes on without the handle.
+bool CreateOwnMutex(const char* name, HANDLE& out) {
+    out = ::CreateMutexA(nullptr, FALSE, name);
+    bool exists = ::GetLastError() == ERROR_ALREADY_EXISTS;
+    if (out && exists) {
+        ::CloseHandle(out);
+        out = nullptr;
     }
-    return h;
+    return !exists;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -78,15 +81,15 @@ BOOL COrbicast5App::InitInstance() {
     }
     char own[MAX_PATH];
     std::snprintf(own, sizeof(own), "%s.exe.zemholt", m_pszAppName ? m_pszAppName : "");
-    if (MutexExists(own) || !(m_hAppMutex = CreateOwnMutex(own))) {
+    if (MutexExists(own) || !CreateOwnMutex(own, m_hAppMutex)) {
         m_bCloseEngineAtExit = 0;
         return FALSE;
     }
-    if (MutexExists(kOlderEdition) || !(m_hOlderEditionMutex = CreateOwnMutex(kOlderEdition))) {
+    if (MutexExists(kOlderEdition) || !CreateOwnMutex(kOlderEdition, m_hOlderEditionMutex)) {
         m_bCloseEngineAtExit = 1;
         return FALSE;
     }
-    if (MutexExists(kOtherEdition) || !(m_hOtherEditionMutex = CreateOwnMutex(kOtherEdition))) {
+    if (MutexExists(kOtherEdition) || !CreateOwnMutex(kOtherEdition, m_hOtherEditionMutex)) {
         m_bCloseEngineAtExit = 1;
         return FALSE;
     }
