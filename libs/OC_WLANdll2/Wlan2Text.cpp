@@ -66,24 +66,32 @@ bool ConvertBssList(const WLAN_BSS_LIST& bss, stAPInfo** list, DWORD* count) {
     return true;
 }
 
+bool LoadXmlSynchronously(IXMLDOMDocument2* doc, const wchar_t* path, std::wstring* xml) {
+    // MSXML 6.0 loads asynchronously unless told otherwise.
+    if (FAILED(doc->put_async(VARIANT_FALSE))) return false;
+    VARIANT file;
+    VariantInit(&file);
+    file.vt = VT_BSTR;
+    file.bstrVal = SysAllocString(path);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    BSTR text = nullptr;
+    bool ok = false;
+    if (file.bstrVal && SUCCEEDED(doc->load(file, &loaded)) && loaded == VARIANT_TRUE &&
+        SUCCEEDED(doc->get_xml(&text)) && text) {
+        xml->assign(text, SysStringLen(text));
+        ok = true;
+    }
+    SysFreeString(text);
+    VariantClear(&file);
+    return ok;
+}
+
 bool LoadProfileXml(const wchar_t* path, std::wstring* xml) {
     HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     bool ok = false;
     IXMLDOMDocument2* doc = nullptr;
     if (SUCCEEDED(CoCreateInstance(kDomDocument60, nullptr, CLSCTX_INPROC_SERVER, kXmlDocument2, (void**)&doc))) {
-        VARIANT file;
-        VariantInit(&file);
-        file.vt = VT_BSTR;
-        file.bstrVal = SysAllocString(path);
-        VARIANT_BOOL loaded = VARIANT_FALSE;
-        BSTR text = nullptr;
-        if (file.bstrVal && SUCCEEDED(doc->load(file, &loaded)) && loaded == VARIANT_TRUE &&
-            SUCCEEDED(doc->get_xml(&text)) && text) {
-            xml->assign(text, SysStringLen(text));
-            ok = true;
-        }
-        SysFreeString(text);
-        VariantClear(&file);
+        ok = LoadXmlSynchronously(doc, path, xml);
         doc->Release();
     }
     if (SUCCEEDED(init)) CoUninitialize();

@@ -6,6 +6,8 @@
 #include <string>
 #include "APInfo.h"
 
+struct IXMLDOMDocument2;
+
 namespace wlan2 {
 
 // GUID text without braces; false when it does not convert.
@@ -27,5 +29,9 @@ bool ConvertBssList(const WLAN_BSS_LIST& bss, stAPInfo** list, DWORD* count);
 // Loads an XML file through MSXML 6.0 and gives its text back. The calling
 // thread's COM is initialised here and released before returning.
 bool LoadProfileXml(const wchar_t* path, std::wstring* xml);
+
+// The load step of LoadProfileXml on a document the caller made: loading is
+// made synchronous first, so that the text read back is the whole file.
+bool LoadXmlSynchronously(IXMLDOMDocument2* doc, const wchar_t* path, std::wstring* xml);
 
 }  // namespace wlan2

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <msxml2.h>
 #include "Wlan2Text.h"
 #include "WlanStandIn.h"
 
@@ -88,6 +89,28 @@ TEST(Wlan2Text, ProfileXmlComesBackFromMsxml) {
     EXPECT_FALSE(wlan2::LoadProfileXml(wide.c_str(), &xml));
     DeleteFileA(path.c_str());
     EXPECT_FALSE(wlan2::LoadProfileXml(wide.c_str(), &xml));
+}
+
+TEST(Wlan2Text, TheProfileDocumentIsLoadedSynchronously) {
+    std::string path = TempFile("profile_sync");
+    WriteFile(path, kProfile);
+    std::wstring wide(path.begin(), path.end()), xml;
+    HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    const CLSID domDocument60 = {0x88D96A05, 0xF192, 0x11D4, {0xA6, 0x5F, 0x00, 0x40, 0x96, 0x32, 0x51, 0xE5}};
+    const IID xmlDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+    IXMLDOMDocument2* doc = nullptr;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(domDocument60, nullptr, CLSCTX_INPROC_SERVER, xmlDocument2,
+                                           (void**)&doc)));
+    VARIANT_BOOL async = VARIANT_FALSE;
+    doc->get_async(&async);
+    EXPECT_EQ(VARIANT_TRUE, async) << "a new document loads asynchronously";
+    EXPECT_TRUE(wlan2::LoadXmlSynchronously(doc, wide.c_str(), &xml));
+    doc->get_async(&async);
+    EXPECT_EQ(VARIANT_FALSE, async);
+    EXPECT_NE(xml.find(L"<name>proj-01</name>"), std::wstring::npos);
+    doc->Release();
+    if (SUCCEEDED(init)) CoUninitialize();
+    DeleteFileA(path.c_str());
 }
 
 namespace {
