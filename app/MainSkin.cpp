@@ -111,6 +111,26 @@ void COrbicast5Dlg::SetupMainButtons() {
 }
 
 namespace {
+// Without a skin picture the window takes the size that holds every shown
+// control, with the margin the column has on its left.
+void SizeWindowToShownControls(HWND wnd) {
+    const int margin = 7;
+    int right = 0, bottom = 0;
+    for (HWND child = ::GetWindow(wnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!(::GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT rc;
+        ::GetWindowRect(child, &rc);
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&rc), 2);
+        if (rc.right > right) right = rc.right;
+        if (rc.bottom > bottom) bottom = rc.bottom;
+    }
+    RECT frame = {0, 0, right + margin, bottom + margin};
+    ::AdjustWindowRectEx(&frame, (DWORD)::GetWindowLongA(wnd, GWL_STYLE), FALSE,
+                         (DWORD)::GetWindowLongA(wnd, GWL_EXSTYLE));
+    ::SetWindowPos(wnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int BuildScreen(COrbicast5Dlg& d, bool easy) {
     HBITMAP background = easy ? d.m_hBmpEasy : d.m_hBmpAdvanced;
     ApplySkinWindowRegion(d.m_hWnd, background);
@@ -121,6 +141,7 @@ int BuildScreen(COrbicast5Dlg& d, bool easy) {
     SetAllLooks(d.m_btnScreenMode, d.SkinBitmap(easy ? 197 : 196));
     PlaceButton(d.m_btnScreenMode, 7, 73, 16, 16, true);
     PlaceButton(d.m_btnIndicator, 7, easy ? 123 : 283, 44, 28, true);
+    if (!background) SizeWindowToShownControls(d.m_hWnd);
     ::InvalidateRect(d.m_hWnd, nullptr, TRUE);
     ::UpdateWindow(d.m_hWnd);
     return 1;
@@ -240,6 +261,7 @@ BOOL COrbicast5Dlg::HandleSkinMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
         if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::WindowProc(WM_SYSCOMMAND[SC_MINIMIZE])", 255, this);
         ::GetWindowRect(m_hWnd, &m_rcRestore);
         ShowWindow(SW_HIDE);
+        *result = 1;
         return TRUE;
     case WM_NCHITTEST: *result = OnNcHitTest(pt); return TRUE;
     case WM_LBUTTONDOWN: OnLButtonDown((UINT)wParam, pt); return TRUE;

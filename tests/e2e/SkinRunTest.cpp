@@ -190,8 +190,11 @@ TEST_F(OrbicastRun, MinimiseHidesInTheTrayAndDisplayBringsItBack) {
     EXPECT_EQ(200, rc.left);
     EXPECT_EQ(150, rc.top);
 
-    // The system command hides it the same way; the tray menu's Display (32785) shows it.
-    ::PostMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    // The system command hides it the same way and is consumed with result 1;
+    // the tray menu's Display (32785) shows it.
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(::SendMessageTimeoutA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, 5000, &result));
+    EXPECT_EQ(1u, result);
     ASSERT_TRUE(WaitFor([](HWND h) { return !::IsWindowVisible(h); }, w));
     ::PostMessageA(w, WM_COMMAND, 32785, 0);
     EXPECT_TRUE(WaitFor([](HWND h) { return ::IsWindowVisible(h) != FALSE; }, w));
@@ -258,4 +261,35 @@ TEST_F(OrbicastRun, TrayMenuOnlyWhileHiddenAndItsExitAsksFirst) {
     ASSERT_NE(nullptr, box);
     ::PostMessageA(box, WM_COMMAND, IDYES, 0);
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 15000));
+}
+
+namespace {
+// Visible child controls of w that lie partly outside its client area.
+std::string ControlsOutOfReach(HWND w) {
+    RECT client;
+    ::GetClientRect(w, &client);
+    std::string out;
+    for (HWND c = ::GetWindow(w, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(c)) continue;
+        RECT rc = ChildPlace(w, ::GetDlgCtrlID(c));
+        if (rc.left < 0 || rc.top < 0 || rc.right > client.right || rc.bottom > client.bottom)
+            out += std::to_string(::GetDlgCtrlID(c)) + " ";
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(OrbicastRun, WithoutTheSkinLibraryEveryButtonIsInReach) {
+    ASSERT_TRUE(::DeleteFileA((folder + "\\OC_Resdll.dll").c_str()));
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(w, 1018))) << "the Advanced screen's last button";
+    EXPECT_EQ("", ControlsOutOfReach(w));
+    ClickButton(::GetDlgItem(w, 1020));
+    ASSERT_TRUE(WaitFor([](HWND h) { return !::IsWindowVisible(::GetDlgItem(h, 1018)); }, w)) << "the Easy screen";
+    EXPECT_EQ("", ControlsOutOfReach(w));
+    RECT rc;
+    ::GetWindowRect(w, &rc);
+    EXPECT_LT(rc.bottom - rc.top, 200) << "the Easy screen is the shorter one";
 }
