@@ -108,8 +108,25 @@ LRESULT CSkinDialog::OnNcHitTest(POINT screen) {
     return Default();
 }
 
+bool TakesSkinTransparency(HWND control) {
+    char cls[16] = {0};
+    ::GetClassNameA(control, cls, sizeof(cls));
+    if (lstrcmpiA(cls, "Static") == 0) return true;
+    if (lstrcmpiA(cls, "Button") != 0) return false;
+    switch (::GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: return true;
+    default: return false;
+    }
+}
+
 HBRUSH CSkinDialog::OnCtlColor(HDC dc, HWND control, UINT type) {
+    // Read-only and disabled edits ask for the static colours too: a hollow
+    // brush would let their changing text paint over itself.
     if (type != WM_CTLCOLORSTATIC && type != WM_CTLCOLORBTN) return nullptr;
+    if (!TakesSkinTransparency(control)) return nullptr;
     ::SetBkMode(dc, TRANSPARENT);
     if (m_nTitleID && ::GetDlgCtrlID(control) == (int)m_nTitleID) ::SetTextColor(dc, RGB(255, 255, 255));
     return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));

@@ -25,6 +25,9 @@ void SizeWindowToBitmap(HWND wnd, HBITMAP bitmap);
 // Copies bitmap 1:1 to (0, 0) of dc.
 void PaintSkinBitmap(HDC dc, HBITMAP bitmap);
 
+// Static texts and check boxes: the controls drawn transparent on the skin.
+bool TakesSkinTransparency(HWND control);
+
 // A dialog with the common skin: background, shape, caption dragging, close box.
 class CSkinDialog : public CDialog {
 public:

@@ -58,3 +58,36 @@ TEST(SkinDialogBase, CaptionKeyFollowsTheDisplayDepth) {
     ::ReleaseDC(nullptr, dc);
     EXPECT_EQ(bits == 16 ? kSkinCaptionKey16 : kSkinCaptionKey, SkinCaptionKey());
 }
+
+TEST(SkinDialogBase, OnlyStaticTextsAndCheckBoxesAreDrawnTransparent) {
+    HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, parent);
+    struct Case {
+        const char* cls;
+        DWORD style;
+        bool transparent;
+    } cases[] = {
+        {"STATIC", SS_LEFT, true},
+        {"Button", BS_AUTOCHECKBOX, true},
+        {"Button", BS_CHECKBOX, true},
+        {"Button", BS_AUTO3STATE, true},
+        {"EDIT", ES_READONLY, false},  // changing text over a hollow brush paints over itself
+        {"EDIT", WS_DISABLED, false},
+        {"Button", BS_PUSHBUTTON, false},
+        {"Button", BS_GROUPBOX, false},
+    };
+    CSkinDialog dlg(100, 0);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    for (const Case& c : cases) {
+        HWND control = ::CreateWindowExA(0, c.cls, "text", WS_CHILD | WS_VISIBLE | c.style, 0, 0, 50, 20, parent,
+                                         nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, control);
+        ::SetBkMode(dc, OPAQUE);
+        HBRUSH brush = dlg.OnCtlColor(dc, control, WM_CTLCOLORSTATIC);
+        EXPECT_EQ(c.transparent, brush == ::GetStockObject(HOLLOW_BRUSH)) << c.cls << " " << c.style;
+        EXPECT_EQ(c.transparent ? TRANSPARENT : OPAQUE, ::GetBkMode(dc)) << c.cls << " " << c.style;
+        ::DestroyWindow(control);
+    }
+    ::DeleteDC(dc);
+    ::DestroyWindow(parent);
+}
