@@ -27,12 +27,12 @@ case "$RUNS" in '' | *[!0-9]* | 0) echo "RUNS must be a positive number" >&2; ex
 if [ -z "${OC_BENCH_NS:-}" ] && [ "$(id -u)" = 0 ] && command -v ip >/dev/null; then
   ns="oc-bench-$$"
   ip netns add "$ns" || exit 1
+  trap 'ip netns del "$ns"' EXIT
+  trap 'exit 130' INT TERM
   ip netns exec "$ns" ip link set lo up
   args=(-n "$RUNS"); [ "$MANAGED" = 1 ] && args+=(--managed)
   OC_BENCH_NS="$ns" ip netns exec "$ns" "$0" "${args[@]}"
-  status=$?
-  ip netns del "$ns"
-  exit $status
+  exit $?
 fi
 
 install_missing >/dev/null || exit 1
