@@ -14,12 +14,6 @@ for f in Vudorevid.exe Vellmark.exe ProjectorSim.exe; do
   [ -f "$BUILD/bin/$f" ] && cp "$BUILD/bin/$f" "$RUN/"
 done
 
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX="$BUILD/wineprefix"
-mkdir -p "$WINEPREFIX"
-"$WINESERVER" -p
-[ -f "$WINEPREFIX/system.reg" ] || "$WINE" wineboot -i </dev/null >/dev/null 2>&1
-
 headless=0
 if [ -z "${DISPLAY:-}" ]; then
   headless=1
@@ -34,6 +28,14 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# Only now the server and the prefix's desktop: they take the display they
+# find, and without one no window of the run could be made.
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$BUILD/wineprefix"
+mkdir -p "$WINEPREFIX"
+"$WINESERVER" -p
+[ -f "$WINEPREFIX/system.reg" ] || "$WINE" wineboot -i </dev/null >/dev/null 2>&1
 
 cd "$RUN"
 # A plain projector on 127.0.0.2 (its port 23 needs root).

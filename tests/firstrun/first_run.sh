@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# ./run.sh as on a machine that never ran the project: no Wine prefix and no
+# display. It must print the screenshot's path, and the screenshot must show
+# the main window. The tree is a copy holding run.sh and tools/ as they are,
+# the built dist/ and stand-ins, and a build.sh that leaves them alone.
+# Usage: first_run.sh <source root> <build bin folder> <dist folder>
+set -uo pipefail
+SRC=$1 BIN=$2 DIST=$3
+T=$(mktemp -d /tmp/orbicast-firstrun.XXXXXX)
+RUN_PID=
+cleanup() {
+  if [ -n "$RUN_PID" ]; then kill -TERM "$RUN_PID" 2>/dev/null; wait "$RUN_PID" 2>/dev/null; fi
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+mkdir -p "$T/tools" "$T/build/bin" "$T/dist"
+cp "$SRC/run.sh" "$T/"
+cp "$SRC/tools/common.sh" "$T/tools/"
+printf '#!/usr/bin/env bash\nexit 0\n' >"$T/build.sh"
+chmod +x "$T/run.sh" "$T/build.sh"
+cp "$DIST"/* "$T/dist/"
+for f in Vudorevid.exe Vellmark.exe ProjectorSim.exe; do
+  [ -f "$BIN/$f" ] && cp "$BIN/$f" "$T/build/bin/"
+done
+
+(unset DISPLAY WINEPREFIX WINEDEBUG WINEARCH WINEDLLOVERRIDES; exec "$T/run.sh" >"$T/out.txt" 2>&1 </dev/null) &
+RUN_PID=$!
+shot="$T/build/orbicast-screenshot.png"
+for _ in $(seq 900); do
+  grep -q '^screenshot: ' "$T/out.txt" && break
+  kill -0 "$RUN_PID" 2>/dev/null || break
+  sleep 0.2
+done
+kill -TERM "$RUN_PID" 2>/dev/null
+wait "$RUN_PID" 2>/dev/null
+RUN_PID=
+
+fail() { echo "FAIL: $*"; echo "--- run.sh printed:"; cat "$T/out.txt"; exit 1; }
+grep -qx "screenshot: $shot" "$T/out.txt" || fail "no screenshot path printed"
+[ -s "$shot" ] || fail "no screenshot written"
+# Below the desktop's tray strip at the top, an empty virtual screen has one
+# colour; the skinned main window many more.
+colours=$(convert "$shot" -crop 1024x700+0+68 +repage -format '%k' info:) || fail "screenshot unreadable"
+[ "$colours" -gt 8 ] || fail "screenshot shows no window ($colours colours)"
+[ -e "$T/build/wineprefix/system.reg" ] || fail "no prefix was made"
+echo "first run: screenshot with $colours colours"
