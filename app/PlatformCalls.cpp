@@ -24,6 +24,10 @@ DWORD CPlatformCalls::SendARP(DWORD destination, DWORD source, void* mac, ULONG*
     return ::SendARP(destination, source, mac, macLength);
 }
 
+DWORD CPlatformCalls::GetIpAddrTable(void* table, ULONG* size, BOOL sorted) {
+    return ::GetIpAddrTable(static_cast<MIB_IPADDRTABLE*>(table), size, sorted);
+}
+
 void CPlatformCalls::GetLocalTime(SYSTEMTIME* now) { ::GetLocalTime(now); }
 
 namespace {

@@ -17,6 +17,8 @@ public:
     virtual DWORD AddIPAddress(DWORD address, DWORD mask, DWORD interfaceIndex, ULONG* context, ULONG* instance);
     virtual DWORD DeleteIPAddress(ULONG context);
     virtual DWORD SendARP(DWORD destination, DWORD source, void* mac, ULONG* macLength);
+    // The IP address table, which a replaced AddIPAddress must agree with.
+    virtual DWORD GetIpAddrTable(void* table, ULONG* size, BOOL sorted);
     virtual void GetLocalTime(SYSTEMTIME* now);
 };
 
