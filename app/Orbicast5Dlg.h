@@ -212,6 +212,21 @@ public:
     BOOL DisableAdapter(const char* key);
     BOOL IsAdapterEnable(const char* key);
 
+    // Connection start, connect thread reports and the PC's addresses
+    void ConnectFunction(int bWireless, int nMode);
+    // Timer 12: the connect thread's end.
+    void ConnectThreadPoll();
+    BOOL OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam);
+    BOOL GetCurrentAddress(const char* key, DWORD* address, DWORD* mask);
+    void GetLocalIPAddress();
+    BOOL SetPCSettings(DWORD address, DWORD mask);
+    BYTE GetTargetsSwitcherFlag();
+    signed char GetSwitcherMixKind();
+    void RestoreStaticAddresses(const char* key);
+    void DeleteTemporaryAddress();
+    void TimeoutAllTargets();
+    void WriteHistoryFile();
+
     // Firewall exceptions (OC_Firewall) and the network-location prompt
     BOOL CheckFirewallSettings();
     BOOL AddWindowsFirewallException();
@@ -342,6 +357,7 @@ public:
     CAddressList m_arrUncheckedAddress;
     int m_bKeyOnlyPrompt = 0, m_nGuidanceKind = 255;
     int m_nMessagePageKind = -1, m_bMessagePageOpen = 0;
+    CWnd* m_pConnection508 = nullptr;
     CWnd* m_pConnection509 = nullptr;
 
     // PC network
@@ -352,6 +368,8 @@ public:
     int m_bWzcStopped = 0;
     int m_bWirelessConnected = 0;
     CAddressList m_arrEnabledAdapter;
+    // Guards the DHCP switch and the saved fixed settings (written by the connect thread).
+    std::mutex m_savedAddressLock;
     int m_bSwitchedToDhcp = 0;
     CAddressList m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway, m_arrSavedGatewayMetric;
 

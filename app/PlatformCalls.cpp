@@ -1,5 +1,6 @@
 #include "PlatformCalls.h"
 #include <shlobj.h>
+#include <iphlpapi.h>
 
 BOOL CPlatformCalls::IsUserAdmin() { return ::IsUserAnAdmin(); }
 
@@ -12,6 +13,22 @@ void CPlatformCalls::ResetDisplayFromRegistry() {
     mode.dmSize = sizeof(mode);
     if (::EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &mode)) ::ChangeDisplaySettingsA(&mode, CDS_RESET);
 }
+
+DWORD CPlatformCalls::AddIPAddress(DWORD address, DWORD mask, DWORD interfaceIndex, ULONG* context, ULONG* instance) {
+    return ::AddIPAddress(address, mask, interfaceIndex, context, instance);
+}
+
+DWORD CPlatformCalls::DeleteIPAddress(ULONG context) { return ::DeleteIPAddress(context); }
+
+DWORD CPlatformCalls::SendARP(DWORD destination, DWORD source, void* mac, ULONG* macLength) {
+    return ::SendARP(destination, source, mac, macLength);
+}
+
+DWORD CPlatformCalls::GetIpAddrTable(void* table, ULONG* size, BOOL sorted) {
+    return ::GetIpAddrTable(static_cast<MIB_IPADDRTABLE*>(table), size, sorted);
+}
+
+void CPlatformCalls::GetLocalTime(SYSTEMTIME* now) { ::GetLocalTime(now); }
 
 namespace {
 CPlatformCalls g_real;

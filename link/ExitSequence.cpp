@@ -33,6 +33,7 @@ void COrbicast5Dlg::AppExit() {
         m_SystemTray.DestroyWindow();
     }
 
+    DeleteTemporaryAddress();
     TerminateCustomizeItems();
     ShowWindow(SW_HIDE);
     if (m_hEngineProcess) {
