@@ -161,8 +161,41 @@ public:
     void ShowPlayingButtons();
     void ShowModeButtonMultiLook();
     void ShowModeButtonLook();
+    void HideSoundOption();
+    void EnableSoundOption();
+    void DisableSoundOption();
 
-    // Status poll (filled in by the timers' code)
+    // Timers
+    void OnTimer(UINT_PTR id) override;
+    void OnHousekeepingTimer();
+    void OnStatusPoll();
+    void AdvanceTargetCursor();
+    void SendConnectAtCursor();
+    void OnConnectWatchdog();
+    void OnModeratorQueryTimer(int index);
+
+    // Connection progress
+    BOOL OnConnectionProgress(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnConfirmTargetKind();
+    void StartModelCheck(int index, const std::string& address);
+    void StartStatusChecks();
+    void OnModelCheckReported(int index);
+    void OnTargetConnectAt(DWORD address);
+    void OnTargetModeratorStage(int index);
+    void OnTargetFinished(int index);
+    void EndAttemptWithStatusChecks();
+    void OnTargetConnectedLooks();
+    void OnTargetDropped(DWORD address);
+    void OnConnectCancel();
+    void OnMaxConnectionRefusal();
+    void OnStatusCheckResult(UINT msg, int index, LPARAM value);
+    void HideConnectingPanel();
+    // Column 1 of the connecting panel's row for this address gets the catalog text.
+    void MarkConnectingRow(DWORD address, UINT catalogText);
+    // Sets the running connect thread's cancel flag.
+    void CancelConnectThread();
+
+    // Status poll
     void Status1Replied();
     void Status2Replied();
     void Status3Replied();
@@ -321,6 +354,9 @@ public:
     int m_bTargetDone[12];
     int m_bNamePending[12] = {0};
     int m_bModeratorQueryPending[12] = {0};
+    int m_bNoAudioProjectors = 0;
+    int m_nPasswordPromptsOpen = 0;
+    int m_bWatchdogDuringPrompt = 0;  // the watchdog fired while a password prompt was open
     // Worker threads (each deletes itself; its slot is cleared under the lock when it ends).
     std::mutex m_threadSlotLock;
     CModelCheckThread* m_pModelCheckThread[12] = {};

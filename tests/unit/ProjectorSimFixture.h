@@ -146,10 +146,15 @@ public:
         return out;
     }
     std::vector<WindowRecord> records;
+    bool forwardTimers = false;  // the window's timers reach the dialog's OnTimer
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         MainWindowRecorder* self = (MainWindowRecorder*)::GetWindowLongPtrA(h, GWLP_USERDATA);
+        if (self && msg == WM_TIMER && self->forwardTimers) {
+            self->m_dlg.OnTimer(wParam);
+            return 0;
+        }
         if (!self || msg < WM_USER) return ::DefWindowProcA(h, msg, wParam, lParam);
         self->records.push_back({msg, wParam, lParam, !self->m_posted});
         return self->m_dlg.WindowProc(msg, wParam, lParam);
