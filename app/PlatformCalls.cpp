@@ -1,4 +1,5 @@
 #include "PlatformCalls.h"
+#include <shellapi.h>
 #include <shlobj.h>
 
 BOOL CPlatformCalls::IsUserAdmin() { return ::IsUserAnAdmin(); }
@@ -11,6 +12,10 @@ void CPlatformCalls::ResetDisplayFromRegistry() {
     DEVMODEA mode{};
     mode.dmSize = sizeof(mode);
     if (::EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &mode)) ::ChangeDisplaySettingsA(&mode, CDS_RESET);
+}
+
+void CPlatformCalls::OpenWebAddress(const char* url) {
+    ::ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 namespace {

@@ -13,6 +13,8 @@ public:
     // Applies the display's registry settings again (CDS_RESET). Wine rebuilds
     // the display's registry keys when it does this.
     virtual void ResetDisplayFromRegistry();
+    // The shell's "open" action on a web address, in a normal window.
+    virtual void OpenWebAddress(const char* url);
 };
 
 CPlatformCalls& Platform();
