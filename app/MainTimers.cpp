@@ -55,7 +55,9 @@ void COrbicast5Dlg::OnTimer(UINT_PTR id) {
 }
 
 void COrbicast5Dlg::OnHousekeepingTimer() {
+    if (IsModeBarVisible() && ::GetTickCount() - m_dwModeBarTick > 15000) HideModeBar();
     if (m_nConnectState == 1) UpdateConnectedIndicator();
+    else if (m_nConnectState == 2 && !m_bWizardActive) UpdateDisconnectedIndicator();
 }
 
 void COrbicast5Dlg::OnStatusPoll() {

@@ -150,20 +150,21 @@ public:
     void OnDisconnectProjector(DWORD address);
     static DWORD WINAPI ShowDisconnectMessage(LPVOID param);
 
-    // Main buttons and indicator (filled in by the buttons' code)
+    // Main buttons and indicator
     void UpdateButtonStates();
     void UpdateModeButton();
     void UpdateIndicatorText();
     void UpdateConnectedIndicator();
+    void UpdateDisconnectedIndicator();
     void SetDisconnectedState();
+    void HideSoundOption();
+    void EnableSoundOption();
+    void DisableSoundOption();
     void PressStartButton();
     void PressPauseButton();
     void ShowPlayingButtons();
     void ShowModeButtonMultiLook();
     void ShowModeButtonLook();
-    void HideSoundOption();
-    void EnableSoundOption();
-    void DisableSoundOption();
 
     // Timers
     void OnTimer(UINT_PTR id) override;
@@ -221,6 +222,18 @@ public:
     BOOL IsProjectorListVisible();
     void HideProjectorList();
     void PostModeSetState(WPARAM bits, LPARAM mode);
+    BOOL IsModeBarVisible();
+    void HideModeBar();
+    int ModeBarWidth();
+    // Lays the bar's buttons out (left to right or not) and shows it with its top-left corner there.
+    void ShowModeBarAt(POINT topLeft, BOOL leftToRight);
+    // Centres the projector list panel on the main window and shows it.
+    void ShowProjectorList();
+    void SetProjectorListTexts(UINT title, UINT nameHeading);
+    void ModeratorClearClients();
+    // The projector picker, modal; its result (3: a projector was chosen into m_strSelectedProjector).
+    int RunProjectorPicker();
+    void CentreOnMainWindow(HWND panel);
 
     // Projector control port (port 9720): -1 or 0 when nothing usable came back.
     int IsInputLAN(const char* address);
@@ -283,6 +296,7 @@ public:
     RECT m_rcRestore = {0, 0, 0, 0};
     DWORD m_dwModeBarTick = 0;
     int m_bConfirmClose = 0;
+    DWORD m_dwPrevStartClick = 0, m_dwLastStartClick = 0;
     int m_bStartFromModeBar = 0;
     int m_bPlayFromPanel = 0;
     int m_bDisconnectAfterModeratorOff = 0;
@@ -412,3 +426,6 @@ public:
 private:
     HCURSOR m_hExitCursor = nullptr;
 };
+
+// Session count at the last button update while connected.
+extern int g_nLastSessionCount;

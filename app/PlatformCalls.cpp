@@ -1,4 +1,5 @@
 #include "PlatformCalls.h"
+#include <shellapi.h>
 #include <shlobj.h>
 #include <iphlpapi.h>
 
@@ -29,6 +30,10 @@ DWORD CPlatformCalls::GetIpAddrTable(void* table, ULONG* size, BOOL sorted) {
 }
 
 void CPlatformCalls::GetLocalTime(SYSTEMTIME* now) { ::GetLocalTime(now); }
+
+void CPlatformCalls::OpenWebAddress(const char* url) {
+    ::ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 namespace {
 CPlatformCalls g_real;

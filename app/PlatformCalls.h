@@ -20,6 +20,8 @@ public:
     // The IP address table, which a replaced AddIPAddress must agree with.
     virtual DWORD GetIpAddrTable(void* table, ULONG* size, BOOL sorted);
     virtual void GetLocalTime(SYSTEMTIME* now);
+    // The shell's "open" action on a web address, in a normal window.
+    virtual void OpenWebAddress(const char* url);
 };
 
 CPlatformCalls& Platform();

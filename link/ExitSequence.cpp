@@ -27,6 +27,8 @@ void COrbicast5Dlg::AppExit() {
         m_pListenSocket = nullptr;
     }
     EndProcessesNamed("Vellmark.exe", 0);
+    KillTimer(2);
+    KillTimer(21);
 
     if (m_SystemTray.m_hWnd) {
         m_SystemTray.DeleteIcon();

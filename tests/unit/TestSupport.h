@@ -2,6 +2,7 @@
 #include "framework/WinHeaders.h"
 #include "app/PlatformCalls.h"
 #include <string>
+#include <vector>
 
 // A fresh folder under the temp folder, made the current directory for the
 // test's life, then removed with what it holds.
@@ -37,7 +38,9 @@ public:
         return TRUE;
     }
     void ResetDisplayFromRegistry() override { ++displayResets; }
+    void OpenWebAddress(const char* url) override { opened.push_back(url); }
     BOOL admin = TRUE;
+    std::vector<std::string> opened;
     int displayResets = 0;
     OSVERSIONINFOEXA version{};
 };
