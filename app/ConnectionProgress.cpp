@@ -203,7 +203,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
         }
     }
 
-    // Passwords. The watchdog waits while a prompt is open.
+    // Passwords. The watchdog is held while a prompt is open.
     for (size_t k = 0; k < targets.size(); ++k) {
         stConnectIpData t{};
         if (!m_arrConnectTarget.GetAt(k, &t) || t.wAuthentication != 1 || t.szConnectPassword[0]) continue;
@@ -222,9 +222,8 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
         m_arrConnectTarget.SetAt(k, t);
     }
     if (m_bWatchdogDuringPrompt) {
-        // The attempt ended while the user typed: nothing more is sent for it.
         m_bWatchdogDuringPrompt = 0;
-        return;
+        SetTimer(500, 60000);
     }
 
     m_arrCancelledAddress.clear();

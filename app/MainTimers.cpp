@@ -122,10 +122,14 @@ void COrbicast5Dlg::SendConnectAtCursor() {
 }
 
 void COrbicast5Dlg::OnConnectWatchdog() {
+    // The time a password prompt is open does not count: the watchdog starts
+    // anew once the prompts are done.
+    if (m_nPasswordPromptsOpen) {
+        m_bWatchdogDuringPrompt = 1;
+        return;
+    }
     HideConnectingPanel();
     CancelConnectThread();
-    // An open password prompt must not be followed by a "Connect" for this attempt.
-    if (m_nPasswordPromptsOpen) m_bWatchdogDuringPrompt = 1;
     m_bConnecting = 0;
     m_arrTimeoutAddress.clear();
     std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();

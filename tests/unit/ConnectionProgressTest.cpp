@@ -5,6 +5,8 @@
 #include "app/DottedAddress.h"
 #include "app/Messages.h"
 #include "app/Orbicast5App.h"
+#include "res/resource.h"
+#include <thread>
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -253,6 +255,69 @@ TEST_F(ConnectionProgress, AfterSixtySecondsTheWatchdogEndsAnAttemptWhoseCheckNe
     EXPECT_GE(::GetTickCount() - start, 59000u);
     EXPECT_EQ(9, dlg.m_nMessageID);
     EXPECT_NE(std::string::npos, TodaysLog(dir).find("Connect Fail(Code=10004)"));
+}
+
+namespace {
+// Types into the next password prompt and ends it with OK, or with Esc when text is null.
+void AnswerPrompt(const char* text) {
+    HWND h = WaitForOwnWindowWith(IDC_PWD_EDIT, 20000);
+    if (!h) {
+        ADD_FAILURE() << "no password prompt";
+        return;
+    }
+    HWND edit = ::GetDlgItem(h, IDC_PWD_EDIT);
+    if (!text) {
+        ::PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    } else {
+        for (const char* c = text; *c; ++c) ::SendMessageA(edit, WM_CHAR, (WPARAM)(unsigned char)*c, 0);
+        ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+    }
+    for (int i = 0; i < 250 && ::IsWindow(h) && ::IsWindowVisible(h); ++i) ::Sleep(20);
+}
+}  // namespace
+
+TEST_F(ConnectionProgress, PasswordPromptsComeBeforeTheFirstConnectAndEscMeansNoConnect) {
+    SimProjector first("127.0.0.18", "item|*|0x2893|get|value|1\n", dir.path());
+    SimProjector second("127.0.0.19", "item|*|0x2893|get|value|1\n", dir.path());
+    ASSERT_TRUE(first.Ready() && second.Ready());
+    AddTarget("127.0.0.18");
+    AddTarget("127.0.0.19");
+    std::thread user([] {
+        AnswerPrompt("pw1");
+        AnswerPrompt(nullptr);
+    });
+    dlg.SendMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+    bool sent = EngineGot("Connect\t127.0.0.18\tFFFF\t0\t0\t\t#pw1", 30000);
+    user.join();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(1, dlg.m_arrConnectTarget[1].bNoConnect);
+    EXPECT_EQ(std::string::npos, TodaysLog(dir).find("pw1"));
+    EngineSays("ConnectAt\t127.0.0.18");
+    window.PumpUntil([] { return false; }, 800);
+    EXPECT_EQ(1, dlg.m_bTargetDone[1]) << "the cancelled target is finished at once";
+    for (const std::string& text : EngineTexts()) EXPECT_NE(0u, text.find("Connect\t127.0.0.19")) << text;
+}
+
+TEST_F(ConnectionProgress, TheWatchdogIsHeldWhileAPasswordPromptIsOpen) {
+    SimProjector projector("127.0.0.20", "item|*|0x2893|get|value|1\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    AddTarget("127.0.0.20");
+    HWND main = dlg.m_hWnd;
+    std::thread user([main] {
+        HWND h = WaitForOwnWindowWith(IDC_PWD_EDIT, 20000);
+        ::PostMessageA(main, WM_TIMER, 500, 0);  // the watchdog's end while the user types
+        ::Sleep(300);
+        if (h) ::SendMessageA(::GetDlgItem(h, IDC_PWD_EDIT), WM_CHAR, 'x', 0);
+        if (h) ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+    });
+    dlg.SendMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+    bool sent = EngineGot("Connect\t127.0.0.20\tFFFF\t0\t0\t\t#x", 30000);
+    user.join();
+    EXPECT_TRUE(sent) << "the attempt goes on after the prompt";
+    EXPECT_EQ(0, dlg.m_nMessageID);
+    EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
+    EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
+    EXPECT_EQ(0, dlg.m_bWatchdogDuringPrompt) << "armed again for the rest of the attempt";
 }
 
 TEST(StatusCheckText, InputNamesAndTheStatusWords) {

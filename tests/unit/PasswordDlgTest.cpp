@@ -10,26 +10,7 @@
 
 namespace {
 // This process's open prompt, waited for up to 5 s.
-HWND WaitForPrompt() {
-    for (int i = 0; i < 250; ++i) {
-        struct Find {
-            HWND found = nullptr;
-            static BOOL CALLBACK Each(HWND h, LPARAM p) {
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(h, &pid);
-                if (pid == ::GetCurrentProcessId() && ::GetDlgItem(h, IDC_PWD_EDIT) && ::IsWindowVisible(h)) {
-                    reinterpret_cast<Find*>(p)->found = h;
-                    return FALSE;
-                }
-                return TRUE;
-            }
-        } find;
-        ::EnumWindows(&Find::Each, reinterpret_cast<LPARAM>(&find));
-        if (find.found) return find.found;
-        ::Sleep(20);
-    }
-    return nullptr;
-}
+HWND WaitForPrompt() { return WaitForOwnWindowWith(IDC_PWD_EDIT, 5000); }
 
 std::string ItemText(HWND dlg, int id) {
     char text[256] = {0};

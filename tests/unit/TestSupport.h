@@ -25,6 +25,10 @@ void WriteFileText(const std::string& path, const std::string& text);
 // Folder of the running test program, with a trailing backslash.
 std::string ProgramFolder();
 
+// A visible top-level window of this process that has a control with this
+// id, waited for up to ms; NULL when none came.
+HWND WaitForOwnWindowWith(int controlId, DWORD ms);
+
 // Platform answers chosen by a test, installed for the object's life.
 class FakePlatform : public CPlatformCalls {
 public:
