@@ -7,12 +7,15 @@
 #include "AddressPlan.h"
 #include "ConnectThread.h"
 #include "HiddenCommand.h"
+#include "../app/MessageCatalog.h"
+#include <commctrl.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 const UINT kTimerConnectThread = 12;
+const int kConnectingList = 1072;
 const DWORD kRestoreCommandWait = 15000;
 
 void TraceLine(COrbicast5Dlg* dlg, int level, const char* format, ...) {
@@ -23,6 +26,12 @@ void TraceLine(COrbicast5Dlg* dlg, int level, const char* format, ...) {
     std::vsnprintf(line, sizeof(line), format, args);
     va_end(args);
     COrbicast5Dlg::WriteLog(line, level, dlg);
+}
+
+// The thread clears the slot itself as it goes, under the same lock.
+void SetConnectThreadSlot(COrbicast5Dlg* dlg, CConnectThread* thread) {
+    std::lock_guard<std::mutex> hold(dlg->m_threadSlotLock);
+    dlg->m_pConnectThread = thread;
 }
 }  // namespace
 
@@ -45,7 +54,8 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
     stConnectIpData first{};
     if (!m_arrConnectTarget.GetAt(0, &first)) return fail("10005");
     // The target names its adapter; one outside the table cannot be used.
-    if (first.nAdapterIndex < 0 || first.nAdapterIndex >= 32) {
+    int adapters = m_nAdapterCount < 32 ? m_nAdapterCount : 32;
+    if (first.nAdapterIndex < 0 || first.nAdapterIndex >= adapters) {
         TimeoutAllTargets();
         return fail("10006");
     }
@@ -55,7 +65,7 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
         return fail("10006");
     }
     if (COrbicast5App* app = theOrbicastApp()) app->m_bConnectThreadRunning = 1;
-    m_pConnectThread = thread;
+    SetConnectThreadSlot(this, thread);
 
     const stAdapterInfo& adapter = m_AdapterInfo[first.nAdapterIndex];
     thread->m_pMainDlg = this;
@@ -92,8 +102,40 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
         break;
     default: thread->m_nConnectKind = 1; break;
     }
+    ShowConnectingRows();
     thread->ResumeThread();
     SetTimer(kTimerConnectThread, 100);
+}
+
+// A hidden connecting panel gets one row per target and is shown centred on
+// the main window; a visible one keeps its rows.
+void COrbicast5Dlg::ShowConnectingRows() {
+    if (!m_pConnection508 || !m_pConnection508->m_hWnd || m_pConnection508->IsWindowVisible()) return;
+    HWND list = m_pConnection508->GetDlgItem(kConnectingList);
+    if (list) {
+        ListView_DeleteAllItems(list);
+        char status[256];
+        GetMessageText(1, 320, sizeof(status), status);
+        int row = 0;
+        for (const stConnectIpData& t : m_arrConnectTarget.Snapshot()) {
+            std::string address = FormatDottedAddress(t.dwProjectorAddress);
+            LVITEMA item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = row;
+            item.pszText = const_cast<char*>(address.c_str());
+            row = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
+            if (row < 0) break;
+            ListView_SetItemText(list, row, 1, status);
+            ++row;
+        }
+    }
+    RECT main{}, panel{};
+    ::GetWindowRect(m_hWnd, &main);
+    ::GetWindowRect(m_pConnection508->m_hWnd, &panel);
+    int x = main.left + ((main.right - main.left) - (panel.right - panel.left)) / 2;
+    int y = main.top + ((main.bottom - main.top) - (panel.bottom - panel.top)) / 2;
+    ::SetWindowPos(m_pConnection508->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pConnection508->ShowWindow(SW_SHOW);
 }
 
 void COrbicast5Dlg::ConnectThreadPoll() {
@@ -101,7 +143,7 @@ void COrbicast5Dlg::ConnectThreadPoll() {
     if (!app || app->m_bConnectThreadRunning) return;
     KillTimer(kTimerConnectThread);
     if (app->m_bConnectThredResult) {
-        m_pConnectThread = nullptr;
+        SetConnectThreadSlot(this, nullptr);
         PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
     }
 }
@@ -113,7 +155,7 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (msg != WM_CONNECTTHREAD_END) return FALSE;
-    m_pConnectThread = nullptr;
+    SetConnectThreadSlot(this, nullptr);
     ConnectThreadReport* report = (ConnectThreadReport*)lParam;
     if (!report) return TRUE;
     if (report->bSetPCSettings) {

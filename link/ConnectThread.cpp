@@ -41,6 +41,12 @@ void CConnectThread::Log(const char* format, ...) {
     COrbicast5Dlg::WriteLog(line, 2, m_pMainDlg);
 }
 
+CConnectThread::~CConnectThread() {
+    if (!m_pMainDlg) return;
+    std::lock_guard<std::mutex> hold(m_pMainDlg->m_threadSlotLock);
+    if (m_pMainDlg->m_pConnectThread == this) m_pMainDlg->m_pConnectThread = nullptr;
+}
+
 BOOL CConnectThread::InitInstance() {
     Log("Function : CConnectThread::InitInstance, nFlag=%d", m_nConnectKind);
     CheckAdapterDhcp();

@@ -27,6 +27,8 @@ public:
     enum { kStepNativeJoin = WM_USER + 1, kStepLegacyJoin, kStepLinkWait, kStepAddress, kStepAddTemporary,
            kStepUnused, kStepArpWait, kStepAddGiven };
 
+    // Clears the main dialog's slot when it still names this thread.
+    ~CConnectThread() override;
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     int ExitInstance() override;
