@@ -6,6 +6,7 @@
 #include "AdapterList.h"
 #include "AddressPlan.h"
 #include "ConnectThread.h"
+#include "EngineLog.h"
 #include "HiddenCommand.h"
 #include "../app/MessageCatalog.h"
 #include <commctrl.h>
@@ -17,16 +18,6 @@ namespace {
 const UINT kTimerConnectThread = 12;
 const int kConnectingList = 1072;
 const DWORD kRestoreCommandWait = 15000;
-
-void TraceLine(COrbicast5Dlg* dlg, int level, const char* format, ...) {
-    if (!dlg->m_bLogEnabled) return;
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    COrbicast5Dlg::WriteLog(line, level, dlg);
-}
 
 // The thread clears the slot itself as it goes, under the same lock.
 void SetConnectThreadSlot(COrbicast5Dlg* dlg, CConnectThread* thread) {
@@ -42,12 +33,12 @@ void COrbicast5Dlg::TimeoutAllTargets() {
 }
 
 void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::ConnectFunction(%d, %d)", bWireless, nMode);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::ConnectFunction(%d, %d)", bWireless, nMode);
     auto fail = [&](const char* code) {
         m_bConnectFailed = 0;
         m_nMessageID = 9;
         m_nMessageDetail = 0xFF;
-        TraceLine(this, 2, "Connect Fail(Code=%s)", code);
+        EngineLog(this, 2, "Connect Fail(Code=%s)", code);
         PumpMessages();
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
     };
@@ -191,7 +182,7 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL COrbicast5Dlg::GetCurrentAddress(const char* key, DWORD* address, DWORD* mask) {
     *address = 0;
     *mask = 0;
-    TraceLine(this, 255, "Function : COrbicast5Dlg::GetCurrentAddress(%s)", key);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::GetCurrentAddress(%s)", key);
     CAdapterList list;
     const IP_ADAPTER_INFO* adapter = list.Find(key, false);
     if (!adapter) return FALSE;
@@ -203,7 +194,7 @@ BOOL COrbicast5Dlg::GetCurrentAddress(const char* key, DWORD* address, DWORD* ma
 }
 
 void COrbicast5Dlg::GetLocalIPAddress() {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::GetLocalIPAddress");
+    EngineLog(this, 255, "Function : COrbicast5Dlg::GetLocalIPAddress");
     m_arrLocalAddress.clear();
     CAdapterList list;
     for (const IP_ADAPTER_INFO* a = list.First(); a; a = a->Next)
@@ -214,7 +205,7 @@ void COrbicast5Dlg::GetLocalIPAddress() {
 }
 
 BOOL COrbicast5Dlg::SetPCSettings(DWORD address, DWORD mask) {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::SetPCSettings(%ld, %ld)", (long)address, (long)mask);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::SetPCSettings(%ld, %ld)", (long)address, (long)mask);
     m_strPCAddress = FormatDottedAddress(address);
     m_strPCSubnetMask = FormatDottedAddress(mask);
     return TRUE;
@@ -257,7 +248,7 @@ signed char COrbicast5Dlg::GetSwitcherMixKind() {
 }
 
 void COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::RestoreStaticAddresses(%s)", key);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::RestoreStaticAddresses(%s)", key);
     const stAdapterInfo* adapter = nullptr;
     for (const stAdapterInfo& a : m_AdapterInfo)
         if (std::strcmp(a.szKey, key) == 0) {
@@ -270,14 +261,14 @@ void COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
     std::vector<std::string> lines =
         NetshRestoreCommands(adapter->szConnectionName, m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway,
                              m_arrSavedGatewayMetric, &rejected);
-    if (rejected) TraceLine(this, 2, "RestoreStaticAddresses : %d saved value(s) refused", rejected);
+    if (rejected) EngineLog(this, 2, "RestoreStaticAddresses : %d saved value(s) refused", rejected);
     // In order, each awaited: a later "add" must not run before the "static".
     for (const std::string& line : lines) {
         DWORD code = 0;
         if (!StartHiddenCommand(line, &code, kRestoreCommandWait))
-            TraceLine(this, 2, "%s : not started", line.c_str());
+            EngineLog(this, 2, "%s : not started", line.c_str());
         else
-            TraceLine(this, 2, "%s : exit code %lu", line.c_str(), code);
+            EngineLog(this, 2, "%s : exit code %lu", line.c_str(), code);
     }
     m_bSwitchedToDhcp = 0;
     m_arrSavedIPAddress.clear();

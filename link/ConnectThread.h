@@ -5,6 +5,7 @@
 #include <vector>
 
 class COrbicast5Dlg;
+class CAdapterList;
 
 // What the connect thread leaves for the main window. It is handed over
 // with WM_CONNECTTHREAD_END (lParam) and applied on the main thread.
@@ -88,6 +89,8 @@ protected:
     BOOL SleepUnlessCancelled(DWORD ms);
     // Adds one candidate (network byte order) and waits for it on the interface.
     BOOL TryAddAddress(DWORD address, DWORD mask, BOOL* cancelled);
+    // The adapter's interface index; the failure end when it is gone.
+    BOOL FindInterface(CAdapterList& list);
     void DeleteLeftContext();
     ULONG m_leftContext = 0;
 };
