@@ -260,6 +260,7 @@ public:
 
     // Connection start, connect thread reports and the PC's addresses
     void ConnectFunction(int bWireless, int nMode);
+    void ShowConnectingRows();
     // Timer 12: the connect thread's end.
     void ConnectThreadPoll();
     BOOL OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam);

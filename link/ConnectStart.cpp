@@ -6,23 +6,23 @@
 #include "AdapterList.h"
 #include "AddressPlan.h"
 #include "ConnectThread.h"
+#include "EngineLog.h"
 #include "HiddenCommand.h"
+#include "../app/MessageCatalog.h"
+#include <commctrl.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 const UINT kTimerConnectThread = 12;
+const int kConnectingList = 1072;
 const DWORD kRestoreCommandWait = 15000;
 
-void TraceLine(COrbicast5Dlg* dlg, int level, const char* format, ...) {
-    if (!dlg->m_bLogEnabled) return;
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    COrbicast5Dlg::WriteLog(line, level, dlg);
+// The thread clears the slot itself as it goes, under the same lock.
+void SetConnectThreadSlot(COrbicast5Dlg* dlg, CConnectThread* thread) {
+    std::lock_guard<std::mutex> hold(dlg->m_threadSlotLock);
+    dlg->m_pConnectThread = thread;
 }
 }  // namespace
 
@@ -33,19 +33,20 @@ void COrbicast5Dlg::TimeoutAllTargets() {
 }
 
 void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::ConnectFunction(%d, %d)", bWireless, nMode);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::ConnectFunction(%d, %d)", bWireless, nMode);
     auto fail = [&](const char* code) {
         m_bConnectFailed = 0;
         m_nMessageID = 9;
         m_nMessageDetail = 0xFF;
-        TraceLine(this, 2, "Connect Fail(Code=%s)", code);
+        EngineLog(this, 2, "Connect Fail(Code=%s)", code);
         PumpMessages();
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
     };
     stConnectIpData first{};
     if (!m_arrConnectTarget.GetAt(0, &first)) return fail("10005");
     // The target names its adapter; one outside the table cannot be used.
-    if (first.nAdapterIndex < 0 || first.nAdapterIndex >= 32) {
+    int adapters = m_nAdapterCount < 32 ? m_nAdapterCount : 32;
+    if (first.nAdapterIndex < 0 || first.nAdapterIndex >= adapters) {
         TimeoutAllTargets();
         return fail("10006");
     }
@@ -55,7 +56,7 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
         return fail("10006");
     }
     if (COrbicast5App* app = theOrbicastApp()) app->m_bConnectThreadRunning = 1;
-    m_pConnectThread = thread;
+    SetConnectThreadSlot(this, thread);
 
     const stAdapterInfo& adapter = m_AdapterInfo[first.nAdapterIndex];
     thread->m_pMainDlg = this;
@@ -92,8 +93,40 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
         break;
     default: thread->m_nConnectKind = 1; break;
     }
+    ShowConnectingRows();
     thread->ResumeThread();
     SetTimer(kTimerConnectThread, 100);
+}
+
+// A hidden connecting panel gets one row per target and is shown centred on
+// the main window; a visible one keeps its rows.
+void COrbicast5Dlg::ShowConnectingRows() {
+    if (!m_pConnection508 || !m_pConnection508->m_hWnd || m_pConnection508->IsWindowVisible()) return;
+    HWND list = m_pConnection508->GetDlgItem(kConnectingList);
+    if (list) {
+        ListView_DeleteAllItems(list);
+        char status[256];
+        GetMessageText(1, 320, sizeof(status), status);
+        int row = 0;
+        for (const stConnectIpData& t : m_arrConnectTarget.Snapshot()) {
+            std::string address = FormatDottedAddress(t.dwProjectorAddress);
+            LVITEMA item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = row;
+            item.pszText = const_cast<char*>(address.c_str());
+            row = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
+            if (row < 0) break;
+            ListView_SetItemText(list, row, 1, status);
+            ++row;
+        }
+    }
+    RECT main{}, panel{};
+    ::GetWindowRect(m_hWnd, &main);
+    ::GetWindowRect(m_pConnection508->m_hWnd, &panel);
+    int x = main.left + ((main.right - main.left) - (panel.right - panel.left)) / 2;
+    int y = main.top + ((main.bottom - main.top) - (panel.bottom - panel.top)) / 2;
+    ::SetWindowPos(m_pConnection508->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pConnection508->ShowWindow(SW_SHOW);
 }
 
 void COrbicast5Dlg::ConnectThreadPoll() {
@@ -101,7 +134,7 @@ void COrbicast5Dlg::ConnectThreadPoll() {
     if (!app || app->m_bConnectThreadRunning) return;
     KillTimer(kTimerConnectThread);
     if (app->m_bConnectThredResult) {
-        m_pConnectThread = nullptr;
+        SetConnectThreadSlot(this, nullptr);
         PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
     }
 }
@@ -113,7 +146,7 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (msg != WM_CONNECTTHREAD_END) return FALSE;
-    m_pConnectThread = nullptr;
+    SetConnectThreadSlot(this, nullptr);
     ConnectThreadReport* report = (ConnectThreadReport*)lParam;
     if (!report) return TRUE;
     if (report->bSetPCSettings) {
@@ -149,7 +182,7 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL COrbicast5Dlg::GetCurrentAddress(const char* key, DWORD* address, DWORD* mask) {
     *address = 0;
     *mask = 0;
-    TraceLine(this, 255, "Function : COrbicast5Dlg::GetCurrentAddress(%s)", key);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::GetCurrentAddress(%s)", key);
     CAdapterList list;
     const IP_ADAPTER_INFO* adapter = list.Find(key, false);
     if (!adapter) return FALSE;
@@ -161,7 +194,7 @@ BOOL COrbicast5Dlg::GetCurrentAddress(const char* key, DWORD* address, DWORD* ma
 }
 
 void COrbicast5Dlg::GetLocalIPAddress() {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::GetLocalIPAddress");
+    EngineLog(this, 255, "Function : COrbicast5Dlg::GetLocalIPAddress");
     m_arrLocalAddress.clear();
     CAdapterList list;
     for (const IP_ADAPTER_INFO* a = list.First(); a; a = a->Next)
@@ -172,7 +205,7 @@ void COrbicast5Dlg::GetLocalIPAddress() {
 }
 
 BOOL COrbicast5Dlg::SetPCSettings(DWORD address, DWORD mask) {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::SetPCSettings(%ld, %ld)", (long)address, (long)mask);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::SetPCSettings(%ld, %ld)", (long)address, (long)mask);
     m_strPCAddress = FormatDottedAddress(address);
     m_strPCSubnetMask = FormatDottedAddress(mask);
     return TRUE;
@@ -215,7 +248,7 @@ signed char COrbicast5Dlg::GetSwitcherMixKind() {
 }
 
 void COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
-    TraceLine(this, 255, "Function : COrbicast5Dlg::RestoreStaticAddresses(%s)", key);
+    EngineLog(this, 255, "Function : COrbicast5Dlg::RestoreStaticAddresses(%s)", key);
     const stAdapterInfo* adapter = nullptr;
     for (const stAdapterInfo& a : m_AdapterInfo)
         if (std::strcmp(a.szKey, key) == 0) {
@@ -228,14 +261,14 @@ void COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
     std::vector<std::string> lines =
         NetshRestoreCommands(adapter->szConnectionName, m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway,
                              m_arrSavedGatewayMetric, &rejected);
-    if (rejected) TraceLine(this, 2, "RestoreStaticAddresses : %d saved value(s) refused", rejected);
+    if (rejected) EngineLog(this, 2, "RestoreStaticAddresses : %d saved value(s) refused", rejected);
     // In order, each awaited: a later "add" must not run before the "static".
     for (const std::string& line : lines) {
         DWORD code = 0;
         if (!StartHiddenCommand(line, &code, kRestoreCommandWait))
-            TraceLine(this, 2, "%s : not started", line.c_str());
+            EngineLog(this, 2, "%s : not started", line.c_str());
         else
-            TraceLine(this, 2, "%s : exit code %lu", line.c_str(), code);
+            EngineLog(this, 2, "%s : exit code %lu", line.c_str(), code);
     }
     m_bSwitchedToDhcp = 0;
     m_arrSavedIPAddress.clear();

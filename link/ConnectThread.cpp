@@ -1,6 +1,7 @@
 #include "ConnectThread.h"
 #include "AddressPlan.h"
 #include "AdapterList.h"
+#include "EngineLog.h"
 #include "HiddenCommand.h"
 #include "../app/DottedAddress.h"
 #include "../app/Messages.h"
@@ -32,13 +33,17 @@ typedef int(WINAPI* AdapterStatusFn)(const char*);
 }  // namespace
 
 void CConnectThread::Log(const char* format, ...) {
-    if (!m_pMainDlg || !m_pMainDlg->m_bLogEnabled) return;
-    char line[512];
+    if (!m_pMainDlg) return;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
+    EngineLogV(m_pMainDlg, 2, format, args);
     va_end(args);
-    COrbicast5Dlg::WriteLog(line, 2, m_pMainDlg);
+}
+
+CConnectThread::~CConnectThread() {
+    if (!m_pMainDlg) return;
+    std::lock_guard<std::mutex> hold(m_pMainDlg->m_threadSlotLock);
+    if (m_pMainDlg->m_pConnectThread == this) m_pMainDlg->m_pConnectThread = nullptr;
 }
 
 BOOL CConnectThread::InitInstance() {
@@ -309,12 +314,7 @@ void CConnectThread::PlanTemporaryAddress() {
         return Quit();
     }
     CAdapterList list;
-    const IP_ADAPTER_INFO* adapter = list.Find(m_strAdapterKey.c_str(), true);
-    if (!adapter) {
-        Log("ConnectFail(13)");
-        return FailureEnd();
-    }
-    m_nInterfaceIndex = adapter->Index;
+    if (!FindInterface(list)) return;
     m_arrCandidate.clear();
     DWORD mask = HostOrder(m_strProjectorMask);
     int method = m_pMainDlg->m_nConnectMethod;
@@ -344,6 +344,17 @@ void CConnectThread::PlanTemporaryAddress() {
     SetResult(FALSE);
     Log("m_bConnectThredResult:FALSE(Code=10025)");
     Quit();
+}
+
+BOOL CConnectThread::FindInterface(CAdapterList& list) {
+    const IP_ADAPTER_INFO* adapter = list.Find(m_strAdapterKey.c_str(), true);
+    if (!adapter) {
+        Log("ConnectFail(13)");
+        FailureEnd();
+        return FALSE;
+    }
+    m_nInterfaceIndex = adapter->Index;
+    return TRUE;
 }
 
 void CConnectThread::DeleteLeftContext() {
@@ -390,12 +401,7 @@ void CConnectThread::AddTemporaryAddress() {
 
 void CConnectThread::AddGivenAddress() {
     CAdapterList list;
-    const IP_ADAPTER_INFO* adapter = list.Find(m_strAdapterKey.c_str(), true);
-    if (!adapter) {
-        Log("ConnectFail(13)");
-        return FailureEnd();
-    }
-    m_nInterfaceIndex = adapter->Index;
+    if (!FindInterface(list)) return;
     m_dwCandidateMask = htonl(m_dwGivenMask);
     if (m_bCancel) return CancelEnd();
     BOOL cancelled = FALSE;

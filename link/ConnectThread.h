@@ -5,6 +5,7 @@
 #include <vector>
 
 class COrbicast5Dlg;
+class CAdapterList;
 
 // What the connect thread leaves for the main window. It is handed over
 // with WM_CONNECTTHREAD_END (lParam) and applied on the main thread.
@@ -27,6 +28,8 @@ public:
     enum { kStepNativeJoin = WM_USER + 1, kStepLegacyJoin, kStepLinkWait, kStepAddress, kStepAddTemporary,
            kStepUnused, kStepArpWait, kStepAddGiven };
 
+    // Clears the main dialog's slot when it still names this thread.
+    ~CConnectThread() override;
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     int ExitInstance() override;
@@ -86,6 +89,8 @@ protected:
     BOOL SleepUnlessCancelled(DWORD ms);
     // Adds one candidate (network byte order) and waits for it on the interface.
     BOOL TryAddAddress(DWORD address, DWORD mask, BOOL* cancelled);
+    // The adapter's interface index; the failure end when it is gone.
+    BOOL FindInterface(CAdapterList& list);
     void DeleteLeftContext();
     ULONG m_leftContext = 0;
 };

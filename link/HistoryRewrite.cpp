@@ -36,7 +36,8 @@ bool HistoryNewer(const stStoreTime& a, const stStoreTime& b) {
     return a.bValid && b.bValid && CompareTime(a.time, b.time) > 0;
 }
 
-void InsertHistoryByTime(std::vector<stHistoryData>& list, const stHistoryData& entry, size_t limit) {
+void InsertHistoryByTime(std::vector<stHistoryRewriteEntry>& list, const stHistoryRewriteEntry& entry,
+                         size_t limit) {
     size_t at = 0;
     while (at < list.size() && !HistoryNewer(entry.tmLastConnected, list[at].tmLastConnected)) ++at;
     if (at >= limit) return;
@@ -44,15 +45,33 @@ void InsertHistoryByTime(std::vector<stHistoryData>& list, const stHistoryData& 
     if (list.size() > limit) list.resize(limit);
 }
 
-void WriteHistoryList(const std::string& path, const std::vector<stHistoryData>& list,
+std::vector<stHistoryRewriteEntry> ReadHistoryList(const std::string& path,
+                                                   const std::vector<std::string>& adapterKeys) {
+    std::vector<stHistoryRewriteEntry> list;
+    CHistoryFileAt history(path);
+    for (const std::string& key : adapterKeys) {
+        const char* k = key.c_str();
+        int count = history.ReadInt(k, "HistoryCount");
+        for (int n = 1; n <= count; ++n) {
+            stHistoryRewriteEntry entry;
+            history.ReadEntry(k, n, &entry);
+            CopyBounded(entry.szProjectorMAC, sizeof(entry.szProjectorMAC), history.GetProjectorMAC(k, n));
+            InsertHistoryByTime(list, entry);
+        }
+    }
+    return list;
+}
+
+bool WriteHistoryList(const std::string& path, const std::vector<stHistoryRewriteEntry>& list,
                       const std::vector<std::string>& adapterKeys) {
     ::DeleteFileA(path.c_str());
     CHistoryFileAt file(path);
     file.WriteString("General", "Version", "2");
+    size_t written = 0;
     for (const std::string& key : adapterKeys) {
         const char* k = key.c_str();
         int n = 0;
-        for (const stHistoryData& e : list) {
+        for (const stHistoryRewriteEntry& e : list) {
             if (key != e.szAdapterKey) continue;
             ++n;
             file.SetSSID(k, n, e.szSSID);
@@ -62,7 +81,7 @@ void WriteHistoryList(const std::string& path, const std::vector<stHistoryData>&
             file.SetProjectorIP(k, n, FormatDottedAddress(e.dwProjectorIP).c_str());
             file.SetProjectorSubnet(k, n, FormatDottedAddress(e.dwProjectorMask).c_str());
             file.SetProjectorName(k, n, e.szProjectorName);
-            file.SetProjectorMAC(k, n, "");
+            file.SetProjectorMAC(k, n, e.szProjectorMAC);
             file.SetProjectorDHCP(k, n, e.nProjectorDHCP);
             file.SetPCIP(k, n, FormatDottedAddress(e.dwPCIP).c_str());
             file.SetPCSubnet(k, n, FormatDottedAddress(e.dwPCMask).c_str());
@@ -71,7 +90,21 @@ void WriteHistoryList(const std::string& path, const std::vector<stHistoryData>&
             file.SetAuthPassword(k, n, e.szAuthPassword);
         }
         if (n > 0) file.WriteInt(k, "HistoryCount", n);
+        written += (size_t)n;
+        // The count is written after its entries: read back, it vouches for them.
+        if (file.ReadInt(k, "HistoryCount") != n) return false;
     }
+    return written == list.size() && file.ReadString("General", "Version", "") == "2";
+}
+
+bool ReplaceHistoryFile(const std::string& path, const std::vector<stHistoryRewriteEntry>& list,
+                        const std::vector<std::string>& adapterKeys) {
+    std::string fresh = path + ".new";
+    if (WriteHistoryList(fresh, list, adapterKeys) &&
+        ::MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    ::DeleteFileA(fresh.c_str());
+    return false;
 }
 
 void COrbicast5Dlg::WriteHistoryFile() {
@@ -83,17 +116,7 @@ void COrbicast5Dlg::WriteHistoryFile() {
     std::vector<std::string> keys;
     for (int a = 0; a < adapters; ++a) keys.push_back(m_AdapterInfo[a].szKey);
 
-    // Every entry is read; the newest 20 are kept.
-    std::vector<stHistoryData> list;
-    CHistoryFile history;
-    for (const std::string& key : keys) {
-        int count = history.ReadInt(key.c_str(), "HistoryCount");
-        for (int n = 1; n <= count; ++n) {
-            stHistoryData entry;
-            history.ReadEntry(key.c_str(), n, &entry);
-            InsertHistoryByTime(list, entry);
-        }
-    }
+    std::vector<stHistoryRewriteEntry> list = ReadHistoryList(path, keys);
 
     if (m_nCurrentAdapter >= adapters) return;
     const stAdapterInfo& adapter = m_AdapterInfo[m_nCurrentAdapter];
@@ -115,7 +138,9 @@ void COrbicast5Dlg::WriteHistoryFile() {
         match = (int)i;
     }
 
-    stHistoryData entry;
+    // No part of the connection holds the projector's MAC text or DHCP flag:
+    // the new entry carries them empty and 0.
+    stHistoryRewriteEntry entry;
     std::memset(&entry, 0, sizeof(entry));
     if (adapter.bWireless) {
         CopyBounded(entry.szSSID, sizeof(entry.szSSID), m_strSSID);
@@ -145,10 +170,6 @@ void COrbicast5Dlg::WriteHistoryFile() {
 
     // A new file beside the old one, then one replace: a crash in between
     // leaves the old history whole.
-    std::string fresh = path + ".new";
-    WriteHistoryList(fresh, list, keys);
-    if (!::MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        if (m_bLogEnabled) WriteLog("WriteHistoryFile : the history file could not be replaced", 2, this);
-        ::DeleteFileA(fresh.c_str());
-    }
+    if (!ReplaceHistoryFile(path, list, keys) && m_bLogEnabled)
+        WriteLog("WriteHistoryFile : the history file could not be replaced", 2, this);
 }

@@ -4,6 +4,8 @@
 #include "app/Orbicast5App.h"
 #include "link/ConnectThread.h"
 #include <gtest/gtest.h>
+#include "app/MessageCatalog.h"
+#include <commctrl.h>
 #include <iphlpapi.h>
 #include <cstring>
 
@@ -97,7 +99,18 @@ public:
         if (!dlg.m_pConnectThread) return false;
         return window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 60000);
     }
-    ~ConnectFixture() { ::WSACleanup(); }
+    ~ConnectFixture() {
+        // Threads of the attempt end before the dialog goes.
+        for (int i = 0; i < 12; ++i) dlg.StopModelCheck(i);
+        window.PumpUntil([&] { return NoWorkerLeft(); }, 20000);
+        ::WSACleanup();
+    }
+    bool NoWorkerLeft() {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        for (int i = 0; i < 12; ++i)
+            if (dlg.m_pModelCheckThread[i]) return false;
+        return !dlg.m_pConnectThread;
+    }
     bool Result() const { return theOrbicastApp()->m_bConnectThredResult != 0; }
     std::string Log() const { return TodaysLog(dir); }
     ScopedTempDir dir;
@@ -168,8 +181,7 @@ TEST_F(ConnectThread, AnAdapterWithoutAnAddressFailsAfter30sWithEveryTargetTimed
     EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3"}), dlg.m_arrTimeoutAddress);
 }
 
-// Passes alone; run after another test of this suite the process ends silently (open).
-TEST_F(ConnectThread, DISABLED_CancelInTheLinkWaitEndsWithoutAPage) {
+TEST_F(ConnectThread, CancelInTheLinkWaitEndsWithoutAPage) {
     AddTarget("127.0.0.2");
     LinkWaitThread* t = AfxBeginThread<LinkWaitThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     ASSERT_NE(nullptr, t);
@@ -185,6 +197,75 @@ TEST_F(ConnectThread, DISABLED_CancelInTheLinkWaitEndsWithoutAPage) {
     window.PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
     EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+}
+
+TEST_F(ConnectThread, TheEndingThreadClearsItsSlotBeforeTheEndMessageIsHandled) {
+    AddTarget("127.0.0.2");
+    dlg.ConnectFunction(0, 1);
+    // No message handled: only the thread itself can clear the slot.
+    bool cleared = false;
+    for (DWORD start = ::GetTickCount(); !cleared && ::GetTickCount() - start < 5000; ::Sleep(10)) {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        cleared = dlg.m_pConnectThread == nullptr;
+    }
+    EXPECT_TRUE(cleared);
+    dlg.CancelConnectThread();  // must not reach the freed thread
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 5000));
+    EXPECT_TRUE(Result());
+}
+
+namespace {
+// Stands in for the connecting panel: a window with the two-column list 1072.
+class ConnectingPanel : public CWnd {
+public:
+    ConnectingPanel() {
+        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
+        ::InitCommonControlsEx(&icc);
+        Attach(::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr));
+        list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 300, 200, m_hWnd,
+                                 (HMENU)1072, nullptr, nullptr);
+        LVCOLUMNA column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = 120;
+        ListView_InsertColumn(list, 0, &column);
+        ListView_InsertColumn(list, 1, &column);
+    }
+    ~ConnectingPanel() override { ::DestroyWindow(Detach()); }
+    Strings Rows(int column) const {
+        Strings out;
+        for (int r = 0; r < ListView_GetItemCount(list); ++r) {
+            char text[256] = {0};
+            ListView_GetItemText(list, r, column, text, sizeof(text));
+            out.push_back(text);
+        }
+        return out;
+    }
+    HWND list = nullptr;
+};
+}  // namespace
+
+TEST_F(ConnectThread, AHiddenConnectingPanelGetsARowPerTargetAVisibleOneKeepsItsRows) {
+    ConnectingPanel panel;
+    dlg.m_pConnection508 = &panel;
+    LVITEMA stale{};
+    stale.mask = LVIF_TEXT;
+    stale.pszText = const_cast<char*>("10.9.9.9");
+    ::SendMessageA(panel.list, LVM_INSERTITEMA, 0, (LPARAM)&stale);
+    for (const char* a : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) AddTarget(a);
+    ASSERT_TRUE(Connect(0, 1));
+    EXPECT_TRUE(panel.IsWindowVisible());
+    EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), panel.Rows(0));
+    char connecting[256];
+    GetMessageText(1, 320, sizeof(connecting), connecting);
+    EXPECT_NE("", std::string(connecting));
+    EXPECT_EQ(Strings(3, connecting), panel.Rows(1));
+
+    window.records.clear();
+    dlg.m_arrConnectTarget.RemoveAll();
+    AddTarget("127.0.0.9");
+    ASSERT_TRUE(Connect(0, 1));
+    EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), panel.Rows(0));
+    dlg.m_pConnection508 = nullptr;
 }
 
 TEST_F(ConnectThread, FixedSettingsSurviveASecondAttemptAndAreRestoredInOrder) {
