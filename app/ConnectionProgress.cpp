@@ -67,6 +67,14 @@ std::string StatusCheckText(const stConnectIpData& t, const std::string& present
     return text.substr(0, 63);
 }
 
+void COrbicast5Dlg::ShowConnectFailure(int connectFailed, const char* code) {
+    m_bConnectFailed = connectFailed;
+    m_nMessageID = 9;
+    m_nMessageDetail = 0xFF;
+    EngineLog(this, 2, "Connect Fail(Code=%s)", code);
+    PumpMessages();
+}
+
 void COrbicast5Dlg::HideConnectingPanel() {
     if (!m_pConnection508 || !m_pConnection508->m_hWnd || !m_pConnection508->IsWindowVisible()) return;
     m_pConnection508->ShowWindow(SW_HIDE);
@@ -245,11 +253,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
     if (cursor < 0) {
         if (!m_arrFailedAddress.empty()) {
             HideConnectingPanel();
-            m_bConnectFailed = 0;
-            m_nMessageID = 9;
-            m_nMessageDetail = 0xFF;
-            EngineLog(this, 2, "Connect Fail(Code=10001)");
-            PumpMessages();
+            ShowConnectFailure(0, "10001");
             PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
         }
         return;
@@ -275,11 +279,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
     HideConnectingPanel();
     m_bConnecting = 0;
     if (!m_arrTimeoutAddress.empty() || !m_arrFailedAddress.empty()) {
-        m_bConnectFailed = 0;
-        m_nMessageID = 9;
-        m_nMessageDetail = 0xFF;
-        EngineLog(this, 2, "Connect Fail(Code=10002)");
-        PumpMessages();
+        ShowConnectFailure(0, "10002");
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
     }
 }
@@ -355,11 +355,7 @@ void COrbicast5Dlg::OnTargetFinished(int i) {
     if (!m_arrFailedAddress.empty()) {
         HideConnectingPanel();
         if (m_bMaxConnectionError) return;
-        m_bConnectFailed = 1;
-        m_nMessageID = 9;
-        m_nMessageDetail = 0xFF;
-        EngineLog(this, 2, "Connect Fail(Code=10003)");
-        PumpMessages();
+        ShowConnectFailure(1, "10003");
         if (!m_bMaxConnectionError && m_nMessageID != 10) PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
         return;
     }
@@ -453,14 +449,7 @@ void COrbicast5Dlg::OnConnectCancel() {
         UpdateButtonStates();
         return;
     }
-    StartStatusChecks();
-    if (!m_arrConnectedTarget.empty()) {
-        PostMessage(WM_PJT_CONNECT_509, 0, 0);
-    } else {
-        HideConnectingPanel();
-        UpdateButtonStates();
-        m_bWizardActive = 0;
-    }
+    EndAttemptWithStatusChecks();
 }
 
 void COrbicast5Dlg::OnMaxConnectionRefusal() {

@@ -143,11 +143,7 @@ void COrbicast5Dlg::OnConnectWatchdog() {
         }
     }
     if (!m_arrTimeoutAddress.empty() || !m_arrFailedAddress.empty()) {
-        m_bConnectFailed = 1;
-        m_nMessageID = 9;
-        m_nMessageDetail = 0xFF;
-        EngineLog(this, 2, "Connect Fail(Code=10004)");
-        PumpMessages();
+        ShowConnectFailure(1, "10004");
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
     }
     UpdateButtonStates();

@@ -191,6 +191,8 @@ public:
     void OnMaxConnectionRefusal();
     void OnStatusCheckResult(UINT msg, int index, LPARAM value);
     void HideConnectingPanel();
+    // Message kind 9 with its log line "Connect Fail(Code=...)"; pending messages let through.
+    void ShowConnectFailure(int connectFailed, const char* code);
     // Column 1 of the connecting panel's row for this address gets the catalog text.
     void MarkConnectingRow(DWORD address, UINT catalogText);
     // Sets the running connect thread's cancel flag.

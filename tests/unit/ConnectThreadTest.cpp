@@ -188,6 +188,11 @@ TEST_F(ConnectThread, CancelInTheLinkWaitEndsWithoutAPage) {
     t->m_pMainDlg = &dlg;
     t->m_strAdapterKey = "{no-such-adapter}";
     theOrbicastApp()->m_bConnectThreadRunning = 1;
+    {
+        // Kept as ConnectFunction keeps it, so the fixture waits for the thread's own end.
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        dlg.m_pConnectThread = t;
+    }
     t->ResumeThread();
     ::Sleep(300);
     t->m_bCancel = 1;
