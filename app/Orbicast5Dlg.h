@@ -20,6 +20,7 @@ class CModelCheckThread;
 class CShowDisplayThread;
 class CStatusCheckThread;
 class COptionNew3Dlg;
+struct stPasscodeInfo;
 
 typedef std::vector<std::string> CAddressList;
 
@@ -249,6 +250,9 @@ public:
     void OnShowDisplayPlay(LPARAM command);
     static int IsResolutionCompatible(int refSwitcherResolution, int refWidth, int refHeight, int refCode, int code,
                                       int width, int height);
+
+    // Passcode: decodes m_strPasscode into info; 1 accepted, 0 refused (info untouched).
+    int AnalyzePasscode(stPasscodeInfo* info);
 
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);

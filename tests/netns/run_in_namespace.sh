@@ -2,20 +2,16 @@
 # Runs tests of a test program inside a network namespace of its own, with a
 # Wine server and prefix of their own there (Wine makes sockets in its
 # server): what they send reaches only that namespace's loopback.
-#   run_in_namespace.sh <common.sh> <test program> <gtest filter> [address/prefix]
-# With an address, the namespace also gets a veth pair, one end holding it
-# and the other end with none: what is sent there stays in the namespace.
+#   run_in_namespace.sh <common.sh> <test program> <gtest filter> [network set-up]
+# The set-up script, when given, runs inside the namespace first.
 set -u
-common=$1 program=$2 filter=$3
+common=$1 program=$2 filter=$3 setup=${4:-}
 ns="oc-test-$$"
 ip netns add "$ns" || { echo "cannot make a network namespace" >&2; exit 1; }
 trap 'ip netns del "$ns" 2>/dev/null' EXIT
 ip netns exec "$ns" ip link set lo up
-if [ -n "${4:-}" ]; then
-  ip netns exec "$ns" ip link add oc0 type veth peer name oc1 &&
-  ip netns exec "$ns" ip link set oc1 up &&
-  ip netns exec "$ns" ip addr add "$4" dev oc0 &&
-  ip netns exec "$ns" ip link set oc0 up || { echo "cannot make the veth pair" >&2; exit 1; }
+if [ -n "$setup" ]; then
+  ip netns exec "$ns" bash "$setup" || { echo "network set-up failed" >&2; exit 1; }
 fi
 ip netns exec "$ns" bash -c '
   . "$1"
