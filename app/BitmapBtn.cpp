@@ -31,6 +31,7 @@ void CBitmapBtn::PreSubclassWindow() {
 }
 
 void CBitmapBtn::SetToolTipText(const char* text) {
+    m_strToolTip = text ? text : "";
     if (!g_ToolTip || !m_hWnd) return;
     TOOLINFOA ti{};
     ti.cbSize = sizeof(ti);

@@ -45,6 +45,7 @@ public:
     BOOL IsPointInside(POINT client) const;
     // Tooltip text of this button in g_ToolTip.
     void SetToolTipText(const char* text);
+    std::string m_strToolTip;  // the last text given
 
 protected:
     HBITMAP StateBitmap() const;

@@ -225,8 +225,8 @@ void COrbicast5Dlg::OnLButtonUp(UINT, POINT) {
 }
 
 void COrbicast5Dlg::OnMove(int, int) {
-    // The screen-mode bar, once it exists, is hidden here.
     Default();
+    if (IsModeBarVisible()) HideModeBar();
 }
 
 void COrbicast5Dlg::OnDisplayChange(UINT, int, int) {
@@ -282,24 +282,18 @@ BOOL COrbicast5Dlg::HandleSkinMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
     }
 }
 
-// Button actions; those of the other buttons come with their own features.
-void COrbicast5Dlg::OnButtonStartClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonPauseClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonModeClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonConnectClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonModeratorClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonOptionClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonWebClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonDisconnectClicked(DWORD) {}
-
+// The other button actions are in MainButtons.cpp.
 void COrbicast5Dlg::OnButtonInfoClicked(DWORD param) {
     COrbicast5Dlg* dlg = reinterpret_cast<COrbicast5Dlg*>(param);
+    if (!dlg) return;
+    dlg->HideModeBar();
     CAboutDlg about(dlg);
     about.DoModal();
 }
 
 void COrbicast5Dlg::OnButtonScreenModeClicked(DWORD param) {
     COrbicast5Dlg* dlg = reinterpret_cast<COrbicast5Dlg*>(param);
+    if (!dlg) return;
     if (dlg->m_nScreenMode == kScreenAdvanced)
         dlg->CreateEasyScreen();
     else

@@ -107,6 +107,9 @@ BOOL COrbicast5Dlg::OnInitDialog() {
 
     SetWindowText(AfxLoadString(IDS_WINDOW_TITLE).c_str());
 
+    SetTimer(2, 1000);
+    SetTimer(21, 100);
+
     CreateTrayIcon();
     if (m_SystemTray.m_hWnd && !CreatePanels()) {
         SendMessage(WM_CLOSE);

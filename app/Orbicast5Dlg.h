@@ -20,6 +20,7 @@ class CModelCheckThread;
 class CShowDisplayThread;
 class CStatusCheckThread;
 class COptionNew3Dlg;
+struct stPasscodeInfo;
 
 typedef std::vector<std::string> CAddressList;
 
@@ -150,19 +151,55 @@ public:
     void OnDisconnectProjector(DWORD address);
     static DWORD WINAPI ShowDisconnectMessage(LPVOID param);
 
-    // Main buttons and indicator (filled in by the buttons' code)
+    // Main buttons and indicator
     void UpdateButtonStates();
     void UpdateModeButton();
     void UpdateIndicatorText();
     void UpdateConnectedIndicator();
+    void UpdateDisconnectedIndicator();
     void SetDisconnectedState();
+    void HideSoundOption();
+    void EnableSoundOption();
+    void DisableSoundOption();
     void PressStartButton();
     void PressPauseButton();
     void ShowPlayingButtons();
     void ShowModeButtonMultiLook();
     void ShowModeButtonLook();
 
-    // Status poll (filled in by the timers' code)
+    // Timers
+    void OnTimer(UINT_PTR id) override;
+    void OnHousekeepingTimer();
+    void OnStatusPoll();
+    void AdvanceTargetCursor();
+    void SendConnectAtCursor();
+    void OnConnectWatchdog();
+    void OnModeratorQueryTimer(int index);
+
+    // Connection progress
+    BOOL OnConnectionProgress(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnConfirmTargetKind();
+    void StartModelCheck(int index, const std::string& address);
+    void StartStatusChecks();
+    void OnModelCheckReported(int index);
+    void OnTargetConnectAt(DWORD address);
+    void OnTargetModeratorStage(int index);
+    void OnTargetFinished(int index);
+    void EndAttemptWithStatusChecks();
+    void OnTargetConnectedLooks();
+    void OnTargetDropped(DWORD address);
+    void OnConnectCancel();
+    void OnMaxConnectionRefusal();
+    void OnStatusCheckResult(UINT msg, int index, LPARAM value);
+    void HideConnectingPanel();
+    // Message kind 9 with its log line "Connect Fail(Code=...)"; pending messages let through.
+    void ShowConnectFailure(int connectFailed, const char* code);
+    // Column 1 of the connecting panel's row for this address gets the catalog text.
+    void MarkConnectingRow(DWORD address, UINT catalogText);
+    // Sets the running connect thread's cancel flag.
+    void CancelConnectThread();
+
+    // Status poll
     void Status1Replied();
     void Status2Replied();
     void Status3Replied();
@@ -188,6 +225,18 @@ public:
     BOOL IsProjectorListVisible();
     void HideProjectorList();
     void PostModeSetState(WPARAM bits, LPARAM mode);
+    BOOL IsModeBarVisible();
+    void HideModeBar();
+    int ModeBarWidth();
+    // Lays the bar's buttons out (left to right or not) and shows it with its top-left corner there.
+    void ShowModeBarAt(POINT topLeft, BOOL leftToRight);
+    // Centres the projector list panel on the main window and shows it.
+    void ShowProjectorList();
+    void SetProjectorListTexts(UINT title, UINT nameHeading);
+    void ModeratorClearClients();
+    // The projector picker, modal; its result (3: a projector was chosen into m_strSelectedProjector).
+    int RunProjectorPicker();
+    void CentreOnMainWindow(HWND panel);
 
     // Projector control port (port 9720): -1 or 0 when nothing usable came back.
     int IsInputLAN(const char* address);
@@ -202,6 +251,9 @@ public:
     static int IsResolutionCompatible(int refSwitcherResolution, int refWidth, int refHeight, int refCode, int code,
                                       int width, int height);
 
+    // Passcode: decodes m_strPasscode into info; 1 accepted, 0 refused (info untouched).
+    int AnalyzePasscode(stPasscodeInfo* info);
+
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
 
@@ -211,6 +263,22 @@ public:
     BOOL EnableAdapter(const char* key);
     BOOL DisableAdapter(const char* key);
     BOOL IsAdapterEnable(const char* key);
+
+    // Connection start, connect thread reports and the PC's addresses
+    void ConnectFunction(int bWireless, int nMode);
+    void ShowConnectingRows();
+    // Timer 12: the connect thread's end.
+    void ConnectThreadPoll();
+    BOOL OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam);
+    BOOL GetCurrentAddress(const char* key, DWORD* address, DWORD* mask);
+    void GetLocalIPAddress();
+    BOOL SetPCSettings(DWORD address, DWORD mask);
+    BYTE GetTargetsSwitcherFlag();
+    signed char GetSwitcherMixKind();
+    void RestoreStaticAddresses(const char* key);
+    void DeleteTemporaryAddress();
+    void TimeoutAllTargets();
+    void WriteHistoryFile();
 
     // Firewall exceptions (OC_Firewall) and the network-location prompt
     BOOL CheckFirewallSettings();
@@ -235,6 +303,7 @@ public:
     RECT m_rcRestore = {0, 0, 0, 0};
     DWORD m_dwModeBarTick = 0;
     int m_bConfirmClose = 0;
+    DWORD m_dwPrevStartClick = 0, m_dwLastStartClick = 0;
     int m_bStartFromModeBar = 0;
     int m_bPlayFromPanel = 0;
     int m_bDisconnectAfterModeratorOff = 0;
@@ -306,6 +375,9 @@ public:
     int m_bTargetDone[12];
     int m_bNamePending[12] = {0};
     int m_bModeratorQueryPending[12] = {0};
+    int m_bNoAudioProjectors = 0;
+    int m_nPasswordPromptsOpen = 0;
+    int m_bWatchdogDuringPrompt = 0;  // the watchdog fired while a password prompt was open
     // Worker threads (each deletes itself; its slot is cleared under the lock when it ends).
     std::mutex m_threadSlotLock;
     CModelCheckThread* m_pModelCheckThread[12] = {};
@@ -342,6 +414,7 @@ public:
     CAddressList m_arrUncheckedAddress;
     int m_bKeyOnlyPrompt = 0, m_nGuidanceKind = 255;
     int m_nMessagePageKind = -1, m_bMessagePageOpen = 0;
+    CWnd* m_pConnection508 = nullptr;
     CWnd* m_pConnection509 = nullptr;
 
     // PC network
@@ -352,9 +425,14 @@ public:
     int m_bWzcStopped = 0;
     int m_bWirelessConnected = 0;
     CAddressList m_arrEnabledAdapter;
+    // Guards the DHCP switch and the saved fixed settings (written by the connect thread).
+    std::mutex m_savedAddressLock;
     int m_bSwitchedToDhcp = 0;
     CAddressList m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway, m_arrSavedGatewayMetric;
 
 private:
     HCURSOR m_hExitCursor = nullptr;
 };
+
+// Session count at the last button update while connected.
+extern int g_nLastSessionCount;

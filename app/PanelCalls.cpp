@@ -21,4 +21,13 @@ void COrbicast5Dlg::AddProjectorRow(const std::string&, const std::string&, int)
 BOOL COrbicast5Dlg::IsProjectorListVisible() { return FALSE; }
 void COrbicast5Dlg::HideProjectorList() {}
 
+void COrbicast5Dlg::ModeratorClearClients() {}
+void COrbicast5Dlg::SetProjectorListTexts(UINT, UINT) {}
+void COrbicast5Dlg::ShowProjectorList() {}
+int COrbicast5Dlg::RunProjectorPicker() { return 0; }
+
 void COrbicast5Dlg::PostModeSetState(WPARAM, LPARAM) {}
+BOOL COrbicast5Dlg::IsModeBarVisible() { return FALSE; }
+void COrbicast5Dlg::HideModeBar() {}
+int COrbicast5Dlg::ModeBarWidth() { return 0; }
+void COrbicast5Dlg::ShowModeBarAt(POINT, BOOL) {}

@@ -13,6 +13,15 @@ public:
     // Applies the display's registry settings again (CDS_RESET). Wine rebuilds
     // the display's registry keys when it does this.
     virtual void ResetDisplayFromRegistry();
+    // IP Helper address calls (Wine answers them all with 50).
+    virtual DWORD AddIPAddress(DWORD address, DWORD mask, DWORD interfaceIndex, ULONG* context, ULONG* instance);
+    virtual DWORD DeleteIPAddress(ULONG context);
+    virtual DWORD SendARP(DWORD destination, DWORD source, void* mac, ULONG* macLength);
+    // The IP address table, which a replaced AddIPAddress must agree with.
+    virtual DWORD GetIpAddrTable(void* table, ULONG* size, BOOL sorted);
+    virtual void GetLocalTime(SYSTEMTIME* now);
+    // The shell's "open" action on a web address, in a normal window.
+    virtual void OpenWebAddress(const char* url);
 };
 
 CPlatformCalls& Platform();

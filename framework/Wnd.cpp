@@ -173,6 +173,13 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         return OnQueryEndSession();
+    case WM_NOTIFY: {
+        const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        CWnd* child = hdr ? FromHandlePermanent(hdr->hwndFrom) : nullptr;
+        LRESULT result = 0;
+        if (child && child != this && child->OnChildNotify(msg, wParam, lParam, &result)) return result;
+        break;
+    }
     default:
         break;
     }

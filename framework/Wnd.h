@@ -45,6 +45,12 @@ public:
     virtual void OnDestroy();
     virtual BOOL OnQueryEndSession();
     virtual void PostNcDestroy() {}
+    // A notification this control sent its parent, handed back to it first;
+    // TRUE when handled, with the parent's result in *result.
+    virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        (void)msg, (void)wParam, (void)lParam, (void)result;
+        return FALSE;
+    }
 
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse);
     BOOL KillTimer(UINT_PTR id);

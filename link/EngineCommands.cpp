@@ -98,5 +98,5 @@ void COrbicast5Dlg::DisconnectAll() {
             SendEngineCommand(EngineDisconnectCommand(session.szAddress));
         }
     }
-    if (m_dwNteContext != 0 && ::DeleteIPAddress(m_dwNteContext) == NO_ERROR) m_dwNteContext = 0;
+    DeleteTemporaryAddress();
 }

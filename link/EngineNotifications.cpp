@@ -7,14 +7,18 @@
 #include <cstdarg>
 #include <cstdio>
 
-void EngineLog(COrbicast5Dlg* dlg, int level, const char* format, ...) {
+void EngineLogV(COrbicast5Dlg* dlg, int level, const char* format, va_list args) {
     if (!dlg->m_bLogEnabled) return;
     char line[2048];
+    std::vsnprintf(line, sizeof(line), format, args);
+    COrbicast5Dlg::WriteLog(line, level, dlg);
+}
+
+void EngineLog(COrbicast5Dlg* dlg, int level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
+    EngineLogV(dlg, level, format, args);
     va_end(args);
-    COrbicast5Dlg::WriteLog(line, level, dlg);
 }
 
 namespace {

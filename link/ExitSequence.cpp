@@ -27,12 +27,15 @@ void COrbicast5Dlg::AppExit() {
         m_pListenSocket = nullptr;
     }
     EndProcessesNamed("Vellmark.exe", 0);
+    KillTimer(2);
+    KillTimer(21);
 
     if (m_SystemTray.m_hWnd) {
         m_SystemTray.DeleteIcon();
         m_SystemTray.DestroyWindow();
     }
 
+    DeleteTemporaryAddress();
     TerminateCustomizeItems();
     ShowWindow(SW_HIDE);
     if (m_hEngineProcess) {

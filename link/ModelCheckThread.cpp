@@ -100,22 +100,34 @@ int CModelCheckThread::ProbeWebServer() {
         s.Close();
         if (!connected) return -1;
     }
+    // WinINet is bound here, when a probe needs it, not at every program start.
+    HMODULE wininet = ::LoadLibraryA("wininet.dll");
+    if (!wininet) return 0;
+    auto open = (decltype(&::InternetOpenA))::GetProcAddress(wininet, "InternetOpenA");
+    auto openUrl = (decltype(&::InternetOpenUrlA))::GetProcAddress(wininet, "InternetOpenUrlA");
+    auto query = (decltype(&::HttpQueryInfoA))::GetProcAddress(wininet, "HttpQueryInfoA");
+    auto close = (decltype(&::InternetCloseHandle))::GetProcAddress(wininet, "InternetCloseHandle");
     int status = 0;
     // Direct, and never from a cache: a proxy or a stored page would answer for the projector.
-    HINTERNET session = ::InternetOpenA("Orbicast5Session", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    if (!session) return 0;
-    std::string url = "http://" + m_strAddress + "/";
-    HINTERNET file = ::InternetOpenUrlA(session, url.c_str(), nullptr, 0,
-                                        INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD |
-                                            INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE,
-                                        1);
-    if (file) {
-        DWORD code = 0, size = sizeof(code);
-        if (::HttpQueryInfoA(file, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code, &size, nullptr))
-            status = (int)code;
-        ::InternetCloseHandle(file);
+    HINTERNET session =
+        open && openUrl && query && close
+            ? open("Orbicast5Session", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0)
+            : nullptr;
+    if (session) {
+        std::string url = "http://" + m_strAddress + "/";
+        HINTERNET file = openUrl(session, url.c_str(), nullptr, 0,
+                                 INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                     INTERNET_FLAG_PRAGMA_NOCACHE,
+                                 1);
+        if (file) {
+            DWORD code = 0, size = sizeof(code);
+            if (query(file, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code, &size, nullptr))
+                status = (int)code;
+            close(file);
+        }
+        close(session);
     }
-    ::InternetCloseHandle(session);
+    ::FreeLibrary(wininet);
     return status;
 }
 

@@ -3,7 +3,7 @@
 // 224.0.5.128:2363, replies to port 4001), and writes a transcript.
 //
 //   ProjectorSim.exe <address> [--script FILE] [--transcript FILE]
-//                    [--name TEXT] [--mac HEX12] [--seconds N]
+//                    [--name TEXT] [--mac HEX12] [--seconds N] [--passcode]
 //
 // Prints "listening <address>" once every socket is up, then runs until it is
 // killed or for N seconds. A socket that cannot be set up ends it with exit
@@ -47,10 +47,18 @@
 //   search|name|TEXT  search|mac|HEX12  search|type|XX  search|address|A.B.C.D
 //   search|extra1|TEXT  search|extra2|TEXT      reply fields
 //   search|length|N            the reply cut or zero-padded to N bytes (186)
+//   passcode|subnet|N          the passcode's mask class 0-3 (2, 255.255.255.0)
+//   passcode|ssid|N            its network-name code 0-7 (0)
+//   passcode|flags|ABC         its three flags as digits 0/1 (000)
+//   passcode|third|F|C         its third group's flag 0/1 and code 0-7 (0 0)
+//
+// With --passcode it prints "passcode XXXX-XXXX-XXXX", the passcode of its
+// address and these settings as a projector shows it, and ends.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
 #include "../StandInText.h"
+#include "../../wizard/PasscodeFormat.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -112,6 +120,8 @@ struct Config {
     unsigned char mac[6] = {0};
     in_addr replyAddr{};
     size_t replyLength = 186;
+    bool printPasscode = false;
+    stPasscodeInfo passcode{0, 0, 0, 0, 2, {0, 0, 0, 0}, 0, 0};
 };
 
 Config g_config;
@@ -217,6 +227,18 @@ bool LoadScript(const std::string& file) {
             c.searchSilent = true;
         } else if (t == "search" && arg == "twice") {
             c.searchTwice = true;
+        } else if (t == "passcode" && p.size() > 2) {
+            stPasscodeInfo& pc = c.passcode;
+            if (arg == "subnet") pc.wSubnetClass = (PasscodeWord)Number(arg2);
+            else if (arg == "ssid") pc.wSSIDCode = (PasscodeWord)Number(arg2);
+            else if (arg == "flags" && arg2.size() == 3 && arg2.find_first_not_of("01") == std::string::npos) {
+                pc.wFlagA = arg2[0] == '1';
+                pc.wFlagB = arg2[1] == '1';
+                pc.wFlagC = arg2[2] == '1';
+            } else if (arg == "third" && p.size() > 3) {
+                pc.wThirdFlag = (PasscodeWord)Number(arg2);
+                pc.wThirdCode = (PasscodeWord)Number(p[3]);
+            } else ok = false;
         } else if (t == "search" && p.size() > 2) {
             if (arg == "name") c.name = arg2;
             else if (arg == "type") c.type = arg2;
@@ -484,12 +506,13 @@ bool ParseArgs(int argc, char** argv, std::string& script, int& seconds) {
         else if (a == "--name" && hasValue) c.name = argv[++i];
         else if (a == "--mac" && hasValue) mac = argv[++i];
         else if (a == "--seconds" && hasValue) seconds = Number(argv[++i]);
+        else if (a == "--passcode") c.printPasscode = true;
         else if (c.address.empty() && a.compare(0, 2, "--") != 0) c.address = a;
         else return Fail("unknown argument " + a);
     }
     if (c.address.empty() || inet_pton(AF_INET, c.address.c_str(), &c.addr) != 1)
         return Fail("usage: ProjectorSim.exe <address> [--script FILE] [--transcript FILE] [--name TEXT] "
-                    "[--mac HEX12] [--seconds N]");
+                    "[--mac HEX12] [--seconds N] [--passcode]");
     c.replyAddr = c.addr;
     if (c.name.empty()) c.name = "PJ-" + c.address;
     // A locally administered MAC made of the address, unless one is given.
@@ -512,6 +535,15 @@ int main(int argc, char** argv) {
     int seconds = 0;
     if (!ParseArgs(argc, argv, script, seconds)) return 2;
     if (!script.empty() && !LoadScript(script)) return 2;
+    if (g_config.printPasscode) {
+        stPasscodeInfo pc = g_config.passcode;
+        std::memcpy(pc.byAddress, &g_config.addr, 4);
+        std::string code = EncodePasscode(pc);
+        std::printf("passcode %s-%s-%s\n", code.substr(0, 4).c_str(), code.substr(4, 4).c_str(),
+                    code.substr(8).c_str());
+        std::fflush(stdout);
+        return 0;
+    }
     g_input = g_config.input;
     g_slideshow = g_config.slideshow ? 1 : 0;
 

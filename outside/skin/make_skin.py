@@ -179,6 +179,9 @@ def main(out):
         pics[rid] = img
     pics[202] = dialog(396, 200, (245, 246, 248), 371)
     pics[282] = dialog(440, 230, (204, 204, 204), 418)  # options panel: controls drawn on 0xCCCCCC
+    panel = Image(310, 240, (204, 204, 204))  # start page panels: a plain plate, no cut, no caption
+    panel.rect(0, 0, 310, 1, (170, 170, 170))
+    pics[295] = panel
 
     lines = ['// Skin bitmaps, drawn by make_skin.py.']
     for rid in sorted(pics):

@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         dlg.m_bLogEnabled = 1;
         dlg.m_nLogLevel = 2;
+        window.forwardToDialog = false;  // the check alone: no progress handling of its report
     }
     void AddTarget(const char* address) {
         stConnectIpData t{};

@@ -38,12 +38,20 @@ public:
         m_started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                      nullptr, &si, &m_pi) != FALSE;
         ::CloseHandle(writeEnd);
+        // Its "listening" line, waited for at most 20 s.
         std::string out;
         char buf[256];
-        DWORD n = 0;
-        while (m_started && out.find("listening") == std::string::npos &&
-               ::ReadFile(readEnd, buf, sizeof(buf), &n, nullptr) && n > 0)
+        DWORD start = ::GetTickCount();
+        while (m_started && out.find("listening") == std::string::npos && ::GetTickCount() - start < 20000) {
+            DWORD avail = 0, n = 0;
+            if (!::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &avail, nullptr)) break;
+            if (avail == 0) {
+                ::Sleep(10);
+                continue;
+            }
+            if (!::ReadFile(readEnd, buf, sizeof(buf), &n, nullptr) || n == 0) break;
             out.append(buf, n);
+        }
         m_ready = out.find("listening") != std::string::npos;
         ::CloseHandle(readEnd);
     }
@@ -146,13 +154,19 @@ public:
         return out;
     }
     std::vector<WindowRecord> records;
+    bool forwardTimers = false;   // the window's timers reach the dialog's OnTimer
+    bool forwardToDialog = true;  // what is recorded is also handled by the dialog
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         MainWindowRecorder* self = (MainWindowRecorder*)::GetWindowLongPtrA(h, GWLP_USERDATA);
+        if (self && msg == WM_TIMER && self->forwardTimers) {
+            self->m_dlg.OnTimer(wParam);
+            return 0;
+        }
         if (!self || msg < WM_USER) return ::DefWindowProcA(h, msg, wParam, lParam);
         self->records.push_back({msg, wParam, lParam, !self->m_posted});
-        return self->m_dlg.WindowProc(msg, wParam, lParam);
+        return self->forwardToDialog ? self->m_dlg.WindowProc(msg, wParam, lParam) : 0;
     }
     COrbicast5Dlg& m_dlg;
     HWND m_hWnd = nullptr;

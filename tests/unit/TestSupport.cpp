@@ -68,3 +68,28 @@ std::string ProgramFolder() {
     std::string s = path;
     return s.substr(0, s.rfind('\\') + 1);
 }
+
+HWND WaitForOwnWindowWith(int controlId, DWORD ms) {
+    struct Find {
+        int id;
+        HWND found = nullptr;
+        static BOOL CALLBACK Each(HWND h, LPARAM p) {
+            Find* f = reinterpret_cast<Find*>(p);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(h, &pid);
+            if (pid == ::GetCurrentProcessId() && ::GetDlgItem(h, f->id) && ::IsWindowVisible(h)) {
+                f->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    };
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        Find find{controlId};
+        ::EnumWindows(&Find::Each, reinterpret_cast<LPARAM>(&find));
+        if (find.found) return find.found;
+        if (::GetTickCount() - start > ms) return nullptr;
+        ::Sleep(20);
+    }
+}

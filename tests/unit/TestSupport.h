@@ -2,6 +2,7 @@
 #include "framework/WinHeaders.h"
 #include "app/PlatformCalls.h"
 #include <string>
+#include <vector>
 
 // A fresh folder under the temp folder, made the current directory for the
 // test's life, then removed with what it holds.
@@ -24,6 +25,10 @@ void WriteFileText(const std::string& path, const std::string& text);
 // Folder of the running test program, with a trailing backslash.
 std::string ProgramFolder();
 
+// A visible top-level window of this process that has a control with this
+// id, waited for up to ms; NULL when none came.
+HWND WaitForOwnWindowWith(int controlId, DWORD ms);
+
 // Platform answers chosen by a test, installed for the object's life.
 class FakePlatform : public CPlatformCalls {
 public:
@@ -37,7 +42,9 @@ public:
         return TRUE;
     }
     void ResetDisplayFromRegistry() override { ++displayResets; }
+    void OpenWebAddress(const char* url) override { opened.push_back(url); }
     BOOL admin = TRUE;
+    std::vector<std::string> opened;
     int displayResets = 0;
     OSVERSIONINFOEXA version{};
 };

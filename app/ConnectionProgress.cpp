@@ -1,0 +1,478 @@
+// Connection progress: every target of an attempt from its model check
+// through the picture-shape check, password prompts, "Connect", the
+// moderator and name queries, to page 509 or the failure message.
+#include "../link/ConnectThread.h"
+#include "../link/EngineLog.h"
+#include "../link/EngineWire.h"
+#include "../link/ProjectorThreads.h"
+#include "DottedAddress.h"
+#include "MessageCatalog.h"
+#include "Messages.h"
+#include "OptionNew3Dlg.h"
+#include "Orbicast5Dlg.h"
+#include "PasswordDlg.h"
+#include <commctrl.h>
+#include <cstring>
+
+bool IsNoModeratorModel(int modelType);
+
+namespace {
+const int kNoSoundModels[] = {0x3CA, 0x409, 0x40A, 0x40C9, 0x40CA, 0x40CB, 0x40CC};
+constexpr int kConnectingList = 1072;
+
+bool IsNoSoundModel(int modelType) {
+    for (int m : kNoSoundModels)
+        if (m == modelType) return true;
+    return false;
+}
+
+bool Listed(const CAddressList& list, const std::string& address) {
+    for (const std::string& a : list)
+        if (a == address) return true;
+    return false;
+}
+
+bool IsQuadrantState(int state) { return (state >= 4 && state <= 7) || (state >= 0x84 && state <= 0x87); }
+
+// Input source names of the status text; nullptr leaves the text.
+const char* InputName(int code, int modelType) {
+    switch (code) {
+    case 0: return "Computer in/Computer in1";
+    case 1: return "Video";
+    case 2: return "S-Video";
+    case 3: return "HDMI/HDMI 1/MHL";
+    case 4: return "Computer in2";
+    case 5: return "Component";
+    case 6: return "USB type A";
+    case 9: return "DVI-D";
+    case 11: return "LAN";
+    case 12: return "USB type B";
+    case 13: return "HDMI 2";
+    case 14: return "HDMI 3";
+    case 16: return "HDMI 4";
+    case 17: return "HDBaseT";
+    case 18: return ((modelType >> 12) & 0xF) == 8 ? "SDI/DIGITAL 1" : "SDI";
+    case 19: return "DisplayPort";
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+// The status column text of page 509 from what the status check read.
+std::string StatusCheckText(const stConnectIpData& t, const std::string& presenterText, const std::string& slideText) {
+    std::string text = t.szStatusText;
+    if (const char* name = InputName(t.byInputSource, t.nModelType)) text = name;
+    if (t.byPresenterModeEnable == 1) text += (text.empty() ? "" : ", ") + presenterText;
+    if (t.bySlideshowState == 1) text += (text.empty() ? "" : ", ") + slideText;
+    return text.substr(0, 63);
+}
+
+void COrbicast5Dlg::ShowConnectFailure(int connectFailed, const char* code) {
+    m_bConnectFailed = connectFailed;
+    m_nMessageID = 9;
+    m_nMessageDetail = 0xFF;
+    EngineLog(this, 2, "Connect Fail(Code=%s)", code);
+    PumpMessages();
+}
+
+void COrbicast5Dlg::HideConnectingPanel() {
+    if (!m_pConnection508 || !m_pConnection508->m_hWnd || !m_pConnection508->IsWindowVisible()) return;
+    m_pConnection508->ShowWindow(SW_HIDE);
+    BringToForeground();
+}
+
+void COrbicast5Dlg::MarkConnectingRow(DWORD address, UINT catalogText) {
+    if (!m_pConnection508 || !m_pConnection508->m_hWnd || !m_pConnection508->IsWindowVisible()) return;
+    HWND list = m_pConnection508->GetDlgItem(kConnectingList);
+    int rows = list ? ListView_GetItemCount(list) : 0;
+    for (int r = 0; r < rows; ++r) {
+        char text[64] = {0};
+        ListView_GetItemText(list, r, 0, text, sizeof(text));
+        if (::inet_addr(text) != address) continue;
+        char status[256];
+        GetMessageText(1, catalogText, sizeof(status), status);
+        ListView_SetItemText(list, r, 1, status);
+        return;
+    }
+}
+
+BOOL COrbicast5Dlg::OnConnectionProgress(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CONFIRM_TARGETKIND: OnConfirmTargetKind(); return TRUE;
+    case WM_NOTIFY_CONNECT_SUCCESS: OnModelCheckReported((int)wParam); return TRUE;
+    case WM_NOTIFY_VOQCONNECT_SUCCESS: OnTargetConnectAt((DWORD)lParam); return TRUE;
+    case WM_NOTIFY_VOQCONNECT_SUCCESS_1: OnTargetModeratorStage((int)wParam); return TRUE;
+    case WM_NOTIFY_VOQCONNECT_SUCCESS_2: OnTargetFinished((int)wParam); return TRUE;
+    case WM_NOTIFY_VOQCONNECT_ERROR: OnTargetDropped((DWORD)lParam); return TRUE;
+    case WM_CONNECT_CANCEL: OnConnectCancel(); return TRUE;
+    case WM_CONNECTERROR_MAXCONNECTION: OnMaxConnectionRefusal(); return TRUE;
+    case WM_STATUSCHECK_ENDED: return TRUE;
+    case WM_STATUSCHECK_INPUTSOURCE:
+    case WM_STATUSCHECK_PRESENTERMODE:
+    case WM_STATUSCHECK_SLIDESHOW:
+    case WM_NOTIFY_UPDATE_STATUSCHECK: OnStatusCheckResult(msg, (int)wParam, lParam); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void COrbicast5Dlg::CancelConnectThread() {
+    std::lock_guard<std::mutex> hold(m_threadSlotLock);
+    if (m_pConnectThread) m_pConnectThread->m_bCancel = 1;
+}
+
+void COrbicast5Dlg::OnConfirmTargetKind() {
+    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
+    if (targets.empty()) return;
+    m_bWatchdogDuringPrompt = 0;
+    for (int i = 0; i < 12; ++i) {
+        m_bModelChecked[i] = 1;
+        m_bNamePending[i] = 0;
+        m_bModeratorQueryPending[i] = 0;
+    }
+    for (size_t i = 0; i < targets.size() && i < 12; ++i) {
+        m_bModelChecked[i] = 0;
+        StartModelCheck((int)i, FormatDottedAddress(targets[i].dwProjectorAddress));
+    }
+}
+
+void COrbicast5Dlg::StartModelCheck(int i, const std::string& address) {
+    CModelCheckThread* t = AfxBeginThread<CModelCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    {
+        std::lock_guard<std::mutex> hold(m_threadSlotLock);
+        m_pModelCheckThread[i] = t;
+    }
+    if (!t) return;
+    t->m_pMainDlg = this;
+    t->m_nIndex = i;
+    t->m_strAddress = address;
+    t->m_bStop = 0;
+    t->ResumeThread();
+}
+
+void COrbicast5Dlg::StartStatusChecks() {
+    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
+    int slot = 0;
+    for (size_t i = 0; i < targets.size() && slot < 12; ++i) {
+        const stConnectIpData& t = targets[i];
+        std::string address = FormatDottedAddress(t.dwProjectorAddress);
+        if (t.bNoConnect || Listed(m_arrTimeoutAddress, address) || Listed(m_arrFailedAddress, address) ||
+            Listed(m_arrCancelledAddress, address) || m_arrConnectedTarget.Find(t.dwProjectorAddress) < 0)
+            continue;
+        CStatusCheckThread* thread = AfxBeginThread<CStatusCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        {
+            std::lock_guard<std::mutex> hold(m_threadSlotLock);
+            m_pStatusCheckThread[slot++] = thread;
+        }
+        if (!thread) continue;
+        thread->m_pMainDlg = this;
+        thread->m_nIndex = (int)i;
+        thread->m_strAddress = address;
+        thread->ResumeThread();
+    }
+}
+
+void COrbicast5Dlg::OnModelCheckReported(int i) {
+    GetLocalIPAddress();
+    if (i >= 0 && i < 12) m_bModelChecked[i] = 1;
+    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
+    for (size_t k = 0; k < targets.size() && k < 12; ++k)
+        if (!m_bModelChecked[k]) return;
+
+    // Picture shapes: one reference, every other target tested against it.
+    const stConnectIpData* reference = nullptr;
+    std::vector<stConnectIpData> connected = m_arrConnectedTarget.Snapshot();
+    bool withSessions = !m_arrSessionInfo.empty();
+    if (!withSessions && targets.size() > 1) {
+        for (const stConnectIpData& t : targets)
+            if (t.bReachable && t.nResolutionCode != -1) {
+                reference = &t;
+                break;
+            }
+    } else if (withSessions) {
+        for (const stConnectIpData& t : connected)
+            if (t.nResolutionCode != -1) {
+                reference = &t;
+                break;
+            }
+    }
+    if (reference) {
+        for (const stConnectIpData& t : targets) {
+            if (t.nResolutionCode == -1 || (!withSessions && !t.bReachable)) continue;
+            if (reference->nResolutionCode > 31 ||
+                !IsResolutionCompatible(reference->nSwitcherResolution, reference->nSwitcherWidth,
+                                        reference->nSwitcherHeight, reference->nResolutionCode, t.nResolutionCode,
+                                        t.nSwitcherWidth, t.nSwitcherHeight)) {
+                HideConnectingPanel();
+                m_nMessageID = 20;
+                m_nMessageDetail = (BYTE)(t.bSwitcher & 0xFF);
+                PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+                return;
+            }
+        }
+    }
+
+    // Passwords. The watchdog is held while a prompt is open.
+    for (size_t k = 0; k < targets.size(); ++k) {
+        stConnectIpData t{};
+        if (!m_arrConnectTarget.GetAt(k, &t) || t.wAuthentication != 1 || t.szConnectPassword[0]) continue;
+        CPasswordDlg prompt;
+        prompt.m_strAddress = FormatDottedAddress(t.dwProjectorAddress);
+        prompt.m_strName = t.szName;
+        ++m_nPasswordPromptsOpen;
+        INT_PTR result = prompt.DoModal();
+        --m_nPasswordPromptsOpen;
+        if (result == IDOK) {
+            std::strncpy(t.szConnectPassword, prompt.m_szPassword, sizeof(t.szConnectPassword) - 1);
+            t.szConnectPassword[sizeof(t.szConnectPassword) - 1] = '\0';
+        } else {
+            t.bNoConnect = 1;
+        }
+        m_arrConnectTarget.SetAt(k, t);
+    }
+    if (m_bWatchdogDuringPrompt) {
+        m_bWatchdogDuringPrompt = 0;
+        SetTimer(500, 60000);
+    }
+
+    m_arrCancelledAddress.clear();
+    m_arrFailedAddress.clear();
+    m_arrPasswordInvalidAddress.clear();
+    m_bConnecting = 1;
+    for (int k = 0; k < 12; ++k) m_bTargetDone[k] = 1;
+    targets = m_arrConnectTarget.Snapshot();
+    int cursor = -1;
+    for (size_t k = 0; k < targets.size() && k < 12; ++k) {
+        if (targets[k].bReachable) {
+            m_bTargetDone[k] = 0;
+            if (cursor < 0) cursor = (int)k;
+        } else {
+            m_arrFailedAddress.push_back(FormatDottedAddress(targets[k].dwProjectorAddress));
+            MarkConnectingRow(targets[k].dwProjectorAddress, 322);
+        }
+    }
+    if (cursor < 0) {
+        if (!m_arrFailedAddress.empty()) {
+            HideConnectingPanel();
+            ShowConnectFailure(0, "10001");
+            PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+        }
+        return;
+    }
+    m_nTargetCursor = cursor;
+    const stConnectIpData& first = targets[(size_t)cursor];
+    if (first.bNoConnect) {
+        m_bTargetDone[cursor] = 1;
+        PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_2, (WPARAM)cursor, 0);
+        if (targets.size() > 1) AdvanceTargetCursor();
+        return;
+    }
+    if (m_pEngineSocket) {
+        m_nConnectState = 3;
+        SendEngineCommand(EngineConnectCommand(FormatDottedAddress(first.dwProjectorAddress), m_strConnectPasscode,
+                                               IsPresenterModeChecked(), IsDisplayUserNameChecked(),
+                                               GetDisplayUserName(), first.szConnectPassword));
+        SetTimer(400 + cursor, 5000);
+        return;
+    }
+    m_arrTimeoutAddress.clear();
+    for (const stConnectIpData& t : targets) m_arrTimeoutAddress.push_back(FormatDottedAddress(t.dwProjectorAddress));
+    HideConnectingPanel();
+    m_bConnecting = 0;
+    if (!m_arrTimeoutAddress.empty() || !m_arrFailedAddress.empty()) {
+        ShowConnectFailure(0, "10002");
+        PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+    }
+}
+
+void COrbicast5Dlg::OnTargetConnectAt(DWORD address) {
+    int i = m_arrConnectTarget.Find(address);
+    if (i < 0) return;
+    std::string dotted = FormatDottedAddress(address);
+    if (Listed(m_arrCancelledAddress, dotted)) {
+        m_arrExpectedDisconnect.push_back(dotted);
+        SendEngineCommand(EngineDisconnectCommand(dotted));
+        return;
+    }
+    if (i < 12) SetTimer(600 + i, 3000);
+}
+
+void COrbicast5Dlg::OnTargetModeratorStage(int i) {
+    stConnectIpData t{};
+    if (i < 0 || i >= 12 || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
+    if (m_bModeratorQueryPending[i]) {
+        m_bModeratorQueryPending[i] = 0;
+        KillTimer(800 + i);
+    }
+    EngineCommand name = EngineNameCommand(FormatDottedAddress(t.dwProjectorAddress));
+    if (!m_pEngineSocket || EncodeEngineMessage(name.text).empty()) return;
+    m_bNamePending[i] = 1;
+    SendEngineCommand(name);
+    SetTimer(700 + i, 10000);
+}
+
+void COrbicast5Dlg::OnTargetFinished(int i) {
+    stConnectIpData t{};
+    if (i != -1) {
+        if (i < 0 || i >= 12 || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
+        if (m_bNamePending[i]) {
+            m_bNamePending[i] = 0;
+            KillTimer(700 + i);
+        }
+        m_bTargetDone[i] = 1;
+        std::string dotted = FormatDottedAddress(t.dwProjectorAddress);
+        if (Listed(m_arrCancelledAddress, dotted)) {
+            m_arrExpectedDisconnect.push_back(dotted);
+            SendEngineCommand(EngineDisconnectCommand(dotted));
+            return;
+        }
+        if (!t.bNoConnect && !Listed(m_arrFailedAddress, dotted)) {
+            m_arrConnectedTarget.Add(t);
+            OnTargetConnectedLooks();
+        }
+    }
+    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
+    if (m_pConnection508 && m_pConnection508->m_hWnd && m_pConnection508->IsWindowVisible()) {
+        HWND list = m_pConnection508->GetDlgItem(1072);
+        int rows = list ? ListView_GetItemCount(list) : 0;
+        for (int r = 0; r < rows; ++r) {
+            char text[64] = {0};
+            ListView_GetItemText(list, r, 0, text, sizeof(text));
+            for (size_t k = 0; k < targets.size() && k < 12; ++k) {
+                std::string dotted = FormatDottedAddress(targets[k].dwProjectorAddress);
+                if (dotted != text || Listed(m_arrFailedAddress, dotted)) continue;
+                if (m_bTargetDone[k]) {
+                    char status[256];
+                    GetMessageText(1, targets[k].bNoConnect ? 404 : 321, sizeof(status), status);
+                    ListView_SetItemText(list, r, 1, status);
+                }
+                break;
+            }
+        }
+    }
+    for (size_t k = 0; k < targets.size() && k < 12; ++k)
+        if (!m_bTargetDone[k]) return;
+    KillTimer(500);
+    if (!m_arrFailedAddress.empty()) {
+        HideConnectingPanel();
+        if (m_bMaxConnectionError) return;
+        ShowConnectFailure(1, "10003");
+        if (!m_bMaxConnectionError && m_nMessageID != 10) PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+        return;
+    }
+    EndAttemptWithStatusChecks();
+}
+
+void COrbicast5Dlg::EndAttemptWithStatusChecks() {
+    StartStatusChecks();
+    if (!m_arrConnectedTarget.empty()) {
+        PostMessage(WM_PJT_CONNECT_509, 0, 0);
+    } else {
+        HideConnectingPanel();
+        UpdateButtonStates();
+        m_bWizardActive = 0;
+    }
+}
+
+void COrbicast5Dlg::OnTargetConnectedLooks() {
+    std::vector<stConnectIpData> connected = m_arrConnectedTarget.Snapshot();
+    bool onlyZero = true, allNoSound = true;
+    for (const stConnectIpData& c : connected) {
+        if (c.bSwitcher != 0) onlyZero = false;
+        if (!IsNoSoundModel(c.nModelType)) allNoSound = false;
+    }
+    m_bSwitcherConnected = onlyZero ? 0 : 1;
+    if (connected.size() > 1) {
+        m_btnMode.SetToolTipText(MessageText(1, onlyZero ? 308 : 309).c_str());
+        ::InvalidateRect(m_btnMode.m_hWnd, nullptr, TRUE);
+    }
+    m_bNoAudioProjectors = allNoSound ? 1 : 0;
+    if (!m_pOptionDlg) return;
+    auto audioOff = [&] {
+        if (m_bSoundOn == 1 && m_bSoundSent == 1) {
+            SendSoundCapture(0);
+            m_bSoundSent = 0;
+        }
+    };
+    auto audioOn = [&] {
+        if (m_bSoundOn == 1 && m_bSoundSent == 0) {
+            SendSoundCapture(1);
+            m_bSoundSent = 1;
+        }
+    };
+    if (allNoSound) {
+        HideSoundOption();
+        audioOff();
+    } else if (connected.size() == 1 && !IsQuadrantState(connected[0].nSessionState) &&
+               connected[0].wFeature[2] != 0) {
+        EnableSoundOption();
+        audioOn();
+    } else {
+        DisableSoundOption();
+        audioOff();
+    }
+}
+
+void COrbicast5Dlg::OnTargetDropped(DWORD address) {
+    int i = m_arrConnectTarget.Find(address);
+    if (i < 0 || i >= 12) return;
+    KillTimer(800 + i);
+    KillTimer(600 + i);
+    KillTimer(700 + i);
+    m_bModeratorQueryPending[i] = 0;
+    m_bNamePending[i] = 0;
+    m_bTargetDone[i] = 1;
+    m_arrFailedAddress.push_back(FormatDottedAddress(address));
+    MarkConnectingRow(address, 322);
+    PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_2, (WPARAM)i, 0);
+}
+
+void COrbicast5Dlg::OnConnectCancel() {
+    if (m_pConnectThread) {
+        CancelConnectThread();
+        UpdateButtonStates();
+        return;
+    }
+    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
+    bool someFinished = false;
+    for (size_t i = 0; i < targets.size() && i < 12; ++i) {
+        std::string dotted = FormatDottedAddress(targets[i].dwProjectorAddress);
+        if (!m_bModelChecked[i]) {
+            StopModelCheck((int)i);
+        } else if (!m_bTargetDone[i]) {
+            m_arrCancelledAddress.push_back(dotted);
+            m_bTargetDone[i] = 1;
+        } else {
+            someFinished = true;
+        }
+    }
+    if (!someFinished) {
+        UpdateButtonStates();
+        return;
+    }
+    EndAttemptWithStatusChecks();
+}
+
+void COrbicast5Dlg::OnMaxConnectionRefusal() {
+    if (m_arrConnectTarget.size() != 1) return;
+    KillTimer(500);
+    HideConnectingPanel();
+    m_bConnecting = 0;
+    m_nMessageID = 10;
+    m_nMessageDetail = (BYTE)(m_arrConnectTarget[0].bSwitcher & 0xFF);
+    PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+}
+
+void COrbicast5Dlg::OnStatusCheckResult(UINT msg, int i, LPARAM value) {
+    stConnectIpData t{};
+    if (i < 0 || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
+    BYTE low = (BYTE)(value & 0xFF);
+    if (msg == WM_STATUSCHECK_INPUTSOURCE) t.byInputSource = low;
+    else if (msg == WM_STATUSCHECK_PRESENTERMODE) t.byPresenterModeEnable = low;
+    else if (msg == WM_STATUSCHECK_SLIDESHOW) t.bySlideshowState = low;
+    else {
+        std::string text = StatusCheckText(t, MessageText(1, 260), MessageText(1, 261));
+        std::strncpy(t.szStatusText, text.c_str(), sizeof(t.szStatusText) - 1);
+        t.szStatusText[sizeof(t.szStatusText) - 1] = '\0';
+    }
+    m_arrConnectTarget.SetAt((size_t)i, t);
+}
