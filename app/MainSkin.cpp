@@ -286,7 +286,13 @@ BOOL COrbicast5Dlg::HandleSkinMessage(UINT msg, WPARAM wParam, LPARAM lParam, LR
 void COrbicast5Dlg::OnButtonStartClicked(DWORD) {}
 void COrbicast5Dlg::OnButtonPauseClicked(DWORD) {}
 void COrbicast5Dlg::OnButtonModeClicked(DWORD) {}
-void COrbicast5Dlg::OnButtonConnectClicked(DWORD) {}
+// Until the main buttons land: the wizard's first step and nothing else.
+void COrbicast5Dlg::OnButtonConnectClicked(DWORD param) {
+    COrbicast5Dlg* dlg = reinterpret_cast<COrbicast5Dlg*>(param);
+    if (!dlg) return;
+    dlg->m_bWizardActive = 1;
+    dlg->PostMessage(WM_PJT_CONNECT_501);
+}
 void COrbicast5Dlg::OnButtonModeratorClicked(DWORD) {}
 void COrbicast5Dlg::OnButtonOptionClicked(DWORD) {}
 void COrbicast5Dlg::OnButtonWebClicked(DWORD) {}
