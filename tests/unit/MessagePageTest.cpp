@@ -187,20 +187,11 @@ namespace {
 class MessagePage : public WizardPageTest {
 protected:
     // Opens the page for kind and detail, runs steps(page) in its loop, returns its result.
-    int Run(int kind, unsigned char detail, std::vector<std::function<bool(HWND)>> steps) {
-        std::vector<std::function<bool()>> wrapped;
-        for (auto& s : steps)
-            wrapped.push_back([this, s] {
-                HWND page = FindPage(IDC_MSG_OK);
-                return page && s(page);
-            });
-        PageDriver driver(wrapped);
+    int Run(int kind, unsigned char detail, std::vector<PageStep> steps) {
         CProjectorConnectionMessage page(&dlg);
         page.m_nMessageID = kind;
         page.m_nMessageDetail = detail;
-        int result = (int)page.DoModal();
-        EXPECT_FALSE(driver.TimedOut());
-        return result;
+        return RunPageWith(page, IDC_MSG_OK, std::move(steps));
     }
     static RECT Place(HWND page, int id) {
         RECT r;

@@ -5,6 +5,7 @@
 #include "app/MessageCatalog.h"
 #include "app/Orbicast5Dlg.h"
 #include "framework/Afx.h"
+#include <gtest/gtest.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,25 @@ private:
     UINT_PTR m_timer = 0;
     bool m_busy = false, m_timedOut = false;
 };
+
+using PageStep = std::function<bool(HWND)>;
+
+// Runs page modally with each step given the open page (found by one of its
+// control ids) inside its loop; the page's result.
+template <class Page>
+int RunPageWith(Page& page, int controlId, std::vector<PageStep> steps) {
+    std::vector<std::function<bool()>> wrapped;
+    for (auto& s : steps)
+        wrapped.push_back([controlId, s] {
+            HWND open = FindPage(controlId);
+            return open && s(open);
+        });
+    PageDriver driver(wrapped);
+    int result = (int)page.DoModal();
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_TRUE(driver.Done());
+    return result;
+}
 
 // A hidden main-dialog window with the catalog loaded and the stores in a
 // fresh folder: what the wizard's pages and panels expect around them.
