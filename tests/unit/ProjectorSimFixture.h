@@ -6,6 +6,7 @@
 #include "TestListener.h"
 #include "../support/LoopbackPeer.h"
 #include "app/LogFormat.h"
+#include "app/Messages.h"
 #include "app/Orbicast5Dlg.h"
 #include "link/ProjectorThreads.h"
 #include <functional>
@@ -147,6 +148,7 @@ public:
     }
     std::vector<WindowRecord> records;
     bool forwardTimers = false;  // the window's timers reach the dialog's OnTimer
+    bool forwardWizardSteps = false;  // the step messages run their pages (recorded either way)
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -157,6 +159,8 @@ private:
         }
         if (!self || msg < WM_USER) return ::DefWindowProcA(h, msg, wParam, lParam);
         self->records.push_back({msg, wParam, lParam, !self->m_posted});
+        bool step = msg >= WM_PJT_CONNECT_501 && msg <= WM_PJT_CONNECT_MESSAGE;
+        if (step && !self->forwardWizardSteps) return 0;
         return self->m_dlg.WindowProc(msg, wParam, lParam);
     }
     COrbicast5Dlg& m_dlg;
