@@ -2,6 +2,8 @@
 #include "LogFormat.h"
 #include "PlatformCalls.h"
 #include <shlobj.h>
+#include <cstdarg>
+#include <cstdio>
 
 void COrbicast5Dlg::WriteLog(const char* text, int level, COrbicast5Dlg* dlg) {
     if (!dlg || !LogLevelPasses(dlg->m_bLogEnabled, dlg->m_nLogLevel, level)) return;
@@ -11,4 +13,14 @@ void COrbicast5Dlg::WriteLog(const char* text, int level, COrbicast5Dlg* dlg) {
     char appData[MAX_PATH] = {0};
     if (!admin) ::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, appData);
     AppendLogLine(LogFileName(now, admin, appData), FormatLogLine(now, ::GetTickCount(), text));
+}
+
+void COrbicast5Dlg::TraceFormat(int level, const char* format, ...) {
+    if (!m_bLogEnabled) return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    WriteLog(line, level, this);
 }

@@ -62,8 +62,8 @@ LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         WriteLog(line.c_str(), 255, this);
     }
     if (OnEngineReport(msg, wParam, lParam) || OnOptionMessage(msg, wParam, lParam) ||
-        OnConnectReport(msg, wParam, lParam) || OnConnectionProgress(msg, wParam, lParam))
+        OnConnectReport(msg, wParam, lParam) || OnConnectionProgress(msg, wParam, lParam) ||
+        OnWizardStep(msg, wParam, lParam))
         return 0;
-    // Messages whose handlers come with the wizard and the connect attempt.
     return CDialog::WindowProc(msg, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include "Orbicast5App.h"
 #include "PlatformCalls.h"
 #include "../res/resource.h"
+#include "../wizard/ProjectorConnection508.h"
 #include <cstring>
 
 COrbicast5Dlg::COrbicast5Dlg(CWnd* parent) : CDialog(IDD_ORBICAST5_DIALOG, parent) {
@@ -125,6 +126,7 @@ BOOL COrbicast5Dlg::OnInitDialog() {
     StartEngineListener();
     m_hSessionListMutex = ::CreateMutexA(nullptr, FALSE, "UpdateSessionList_Mutex");
 
+    OnButtonConnectClicked(reinterpret_cast<DWORD>(this));
     return TRUE;
 }
 
@@ -153,12 +155,22 @@ BOOL COrbicast5Dlg::OnQueryEndSession() {
 BOOL COrbicast5Dlg::CreatePanels() {
     m_pOptionDlg = new COptionNew3Dlg(this);
     if (!m_pOptionDlg->Create(IDD_OPTION_DIALOG, this)) return FALSE;
+    CProjectorConnection508* connecting = new CProjectorConnection508(this);
+    m_pConnection508 = connecting;
+    if (!connecting->Create(IDD_PJT_CONNECTION_508, this)) {
+        m_pOptionDlg->DestroyWindow();
+        delete m_pOptionDlg;
+        m_pOptionDlg = nullptr;
+        return FALSE;
+    }
     return TRUE;
 }
 
 void COrbicast5Dlg::PostNcDestroy() {
     delete m_pOptionDlg;
     m_pOptionDlg = nullptr;
+    delete static_cast<CProjectorConnection508*>(m_pConnection508);
+    m_pConnection508 = nullptr;
     CDialog::PostNcDestroy();
 }
 

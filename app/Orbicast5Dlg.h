@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "../link/EngineWire.h"
 #include "SystemTray.h"
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class CShowDisplayThread;
 class CStatusCheckThread;
 class COptionNew3Dlg;
 struct stPasscodeInfo;
+class CProjectorConnectionMessage;
 
 typedef std::vector<std::string> CAddressList;
 
@@ -256,6 +258,8 @@ public:
 
     // Appends one line to the day's log when the level passes.
     static void WriteLog(const char* text, int level, COrbicast5Dlg* dlg);
+    // printf-style WriteLog of one line, only when logging is on.
+    void TraceFormat(int level, const char* format, ...);
 
     // Adapter table (OC_NwAdapter)
     void GetNetworkAdapterInfo();
@@ -279,6 +283,62 @@ public:
     void DeleteTemporaryAddress();
     void TimeoutAllTargets();
     void WriteHistoryFile();
+
+    // Wizard steps
+    BOOL OnWizardStep(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect501(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect502(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect503(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect504(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect505(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect506(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect507(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnect509(WPARAM wParam, LPARAM lParam);
+    void OnPjtConnectMessage(WPARAM wParam, LPARAM lParam);
+    // What each step does with its page's result.
+    void OnPage501Result(int result);
+    void OnPage502Result(int result, BOOL emptyTest);  // 503 without the empty-target test
+    void OnPage504Result(int result);
+    void OnPage505Result(int result);
+    void OnPage506Result(int result);
+    void OnPage507Result(int result);
+    void BeforePage509();
+    void OnPage509Result(int result);
+    void OnMessageAnswer(int kind, int answer);
+    INT_PTR RunMethodPage(int page);
+    int StepFrame(int step, WPARAM wParam, LPARAM lParam, const std::function<INT_PTR()>& runPage);
+    // m_nMessageID := kind (and the detail unless it is -1), then the message step is posted.
+    void ShowMessageKind(int kind, int detail = -1);
+    void LeaveWizard();
+    // UpdateButtonStates, then the wizard is no longer active.
+    void EndWizard();
+    void BackToStartPage();
+    void EnableAfterWizard(CBitmapBtn& button);
+    BOOL IsCurrentAdapterWireless();
+    void SetConnectWatchdog();
+    void CenterOnMainWindow(HWND window);
+    BOOL GetCurrentAddress2(const char* key, DWORD projectorAddress, DWORD projectorMask, DWORD* address,
+                            DWORD* mask);
+    // Indexes of the targets in none of the failed, cancelled and unreached lists and not no-Connect.
+    std::vector<size_t> RemainingTargets();
+    void TakeCurrentConnection(const stConnectIpData& target);
+    void StartDisplay();
+    // Connect gate: TRUE when a moderator of another PC refuses (kind 21 posted).
+    BOOL ModeratorRefusal();
+    // sessionsRoute -1 keeps the route; historyKeyCheck: History's key prompt before connecting.
+    void ConnectGate(int sessionsRoute, int otherNetworkRoute, BOOL historyKeyCheck = FALSE);
+    BOOL HistoryKeyCheck();
+    void EnableAdapterAndResume();
+    void DisconnectAndResume();
+    void AddToConnection();
+    void PartialSuccessCheck();
+    // Connection methods (the start page's result 7) and the Passcode method's resume.
+    void OnConnectMethodChosen();
+    void ResumePasscodeMethod();
+    // Wireless join
+    void WlanInit();
+    void DisconnectWirelessLAN();
+    BOOL GetConnectedSSID(char ssid[33]);
 
     // Firewall exceptions (OC_Firewall) and the network-location prompt
     BOOL CheckFirewallSettings();
@@ -414,7 +474,8 @@ public:
     CAddressList m_arrUncheckedAddress;
     int m_bKeyOnlyPrompt = 0, m_nGuidanceKind = 255;
     int m_nMessagePageKind = -1, m_bMessagePageOpen = 0;
-    CWnd* m_pConnection508 = nullptr;
+    CProjectorConnectionMessage* m_pMessagePage = nullptr;
+    CWnd* m_pConnection508 = nullptr;  // a CProjectorConnection508
     CWnd* m_pConnection509 = nullptr;
 
     // PC network

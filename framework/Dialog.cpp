@@ -35,6 +35,7 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     HWND self = m_hWnd;
+    ModalStack().push_back(this);
     bool ownerDisabled = false;
     if (owner && ::IsWindowEnabled(owner)) {
         ::EnableWindow(owner, FALSE);
@@ -54,6 +55,12 @@ INT_PTR CDialog::DoModal() {
             ::DispatchMessageA(&msg);
         }
     }
+    std::vector<CDialog*>& stack = ModalStack();
+    for (size_t i = stack.size(); i-- > 0;)
+        if (stack[i] == this) {
+            stack.erase(stack.begin() + (std::ptrdiff_t)i);
+            break;
+        }
     if (ownerDisabled) ::EnableWindow(owner, TRUE);
     if (::IsWindow(self)) {
         if (owner && ::GetActiveWindow() == self) ::SetActiveWindow(owner);
@@ -70,11 +77,25 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     return CreateFromTemplate(parent ? parent->m_hWnd : nullptr) != nullptr;
 }
 
+std::vector<CDialog*>& CDialog::ModalStack() {
+    static std::vector<CDialog*> stack;
+    return stack;
+}
+
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;
     if (m_bModal) {
         m_bEndModal = true;
         if (m_hWnd) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wake the loop
+        std::vector<CDialog*>& stack = ModalStack();
+        bool above = false;
+        for (CDialog* d : stack) {
+            if (above && !d->m_bEndModal) {
+                d->m_bEndModal = true;
+                if (d->m_hWnd) ::PostMessageA(d->m_hWnd, WM_NULL, 0, 0);
+            }
+            if (d == this) above = true;
+        }
     } else if (m_hWnd) {
         ::ShowWindow(m_hWnd, SW_HIDE);
     }

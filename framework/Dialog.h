@@ -1,5 +1,6 @@
 #pragma once
 #include "Wnd.h"
+#include <vector>
 
 // A dialog from a resource template: modal (DoModal runs its own loop and may
 // be nested inside any handler) or modeless (Create).
@@ -10,6 +11,8 @@ public:
 
     virtual INT_PTR DoModal();
     BOOL Create(UINT templateId, CWnd* parent);
+    // Ends the dialog; a modal one also ends the modal dialogs opened on top
+    // of it (their result stays -1), so that their loops let its loop end.
     void EndDialog(int result);
     bool IsModalRunning() const { return m_bModal && !m_bEndModal; }
 
@@ -32,4 +35,8 @@ protected:
     bool m_bModal = false;
     bool m_bEndModal = false;
     int m_nModalResult = -1;
+
+private:
+    // The modal dialogs whose loops run, outermost first (UI thread only).
+    static std::vector<CDialog*>& ModalStack();
 };

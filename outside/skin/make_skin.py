@@ -5,7 +5,7 @@ usage: make_skin.py <output folder>
 Colour keys: yellow (255,255,0) is cut away from the window, the caption orange
 (236,138,1) is the area by which a window is dragged.
 """
-import os, struct, sys
+import os, re, struct, sys
 
 CUT = (255, 255, 0)
 CAPTION = (236, 138, 1)
@@ -138,6 +138,12 @@ def dialog(w, h, body, close_x):
     return img
 
 
+def wizard_page_ids():
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'wizard', 'WizardSkin.h')
+    with open(header) as f:
+        return [int(m.group(1)) for m in re.finditer(r'^#define SKIN_PAGE\w* (\d+)', f.read(), re.M)]
+
+
 def main(out):
     os.makedirs(out, exist_ok=True)
     pics = {}
@@ -182,6 +188,9 @@ def main(out):
     panel = Image(310, 240, (204, 204, 204))  # start page panels: a plain plate, no cut, no caption
     panel.rect(0, 0, 310, 1, (170, 170, 170))
     pics[295] = panel
+    # wizard pages: 510 x 345 with the close box at 484, 5
+    for rid in wizard_page_ids():
+        pics[rid] = dialog(510, 345, (245, 246, 248), 483)
 
     lines = ['// Skin bitmaps, drawn by make_skin.py.']
     for rid in sorted(pics):

@@ -74,6 +74,37 @@ inline void RealClick(int x, int y) {
     ::SendInput(1, &in[1], sizeof(INPUT));
 }
 
+// The wizard's start page, which opens once the main window is up: a visible
+// top-level window of the process with the My Connection radio (1026).
+inline HWND WaitForStartPage(DWORD pid, DWORD ms = 15000) {
+    for (DWORD start = ::GetTickCount();; ::Sleep(50)) {
+        detail::WindowFind f{pid, "#32770", nullptr, nullptr};
+        struct Look {
+            static BOOL CALLBACK Each(HWND h, LPARAM lp) {
+                detail::WindowFind* f = reinterpret_cast<detail::WindowFind*>(lp);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(h, &owner);
+                if (owner == f->pid && ::IsWindowVisible(h) && ::GetDlgItem(h, 1026) && ::GetDlgItem(h, 1028))
+                    f->found = h;
+                return f->found == nullptr;
+            }
+        };
+        ::EnumWindows(Look::Each, reinterpret_cast<LPARAM>(&f));
+        if (f.found || ::GetTickCount() - start >= ms) return f.found;
+    }
+}
+
+// Leaves the start page with its Exit button, as a user does before using the
+// main window; true when the page went.
+inline bool LeaveStartPage(DWORD pid) {
+    HWND page = WaitForStartPage(pid);
+    if (!page) return false;
+    ::PostMessageA(page, WM_COMMAND, MAKEWPARAM(1028, BN_CLICKED), (LPARAM)::GetDlgItem(page, 1028));
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 10000; ::Sleep(50))
+        if (!::IsWindow(page)) return true;
+    return false;
+}
+
 inline BOOL CALLBACK PostCloseToProcess(HWND h, LPARAM pid) {
     DWORD owner = 0;
     ::GetWindowThreadProcessId(h, &owner);

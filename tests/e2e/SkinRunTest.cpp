@@ -144,6 +144,7 @@ TEST_F(OrbicastRun, CloseBoxAsksTheCloseQuestion) {
     PROCESS_INFORMATION p = Start();
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(LeaveStartPage(p.dwProcessId));
     // Pressed on the box and released elsewhere, or the other way round: nothing.
     ClickSkin(w, 90, 12, 80, 200);
     EXPECT_EQ(nullptr, WaitForMessageBox(p.dwProcessId, w, 1000));
@@ -204,6 +205,7 @@ TEST_F(OrbicastRun, InfoOpensTheSkinnedAboutBoxAndItsCloseBoxEndsIt) {
     PROCESS_INFORMATION p = Start();
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(LeaveStartPage(p.dwProcessId));
     ClickButton(::GetDlgItem(w, 1017));
     HWND about = WaitForMessageBox(p.dwProcessId, w, 5000);
     ASSERT_NE(nullptr, about);
@@ -242,6 +244,7 @@ TEST_F(OrbicastRun, TrayMenuOnlyWhileHiddenAndItsExitAsksFirst) {
     PROCESS_INFORMATION p = Start();
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(LeaveStartPage(p.dwProcessId));
     HWND tray = ::GetDlgItem(w, -1);
     ASSERT_NE(nullptr, tray);
     ::PostMessageA(tray, kTrayNotify, 141, WM_RBUTTONUP);

@@ -406,3 +406,18 @@ TEST_F(ConnectNs, AddedAtOnceTheNextCandidateIsTriedWhenOneIsRefused) {
     EXPECT_EQ((Strings{"10.211.0.61", "10.211.0.62"}), platform.added);
     EXPECT_EQ("10.211.0.62", dlg.m_strPCAddress);
 }
+
+TEST_F(ConnectNs, TheAddressOfTheProjectorsSubnetIsFoundOnTheNamedAdapterOnly) {
+    DWORD projector = 0, mask = 0, address = 1, outMask = 1;
+    ParseDottedAddress("10.210.0.77", &projector);
+    ParseDottedAddress("255.255.255.0", &mask);
+    ASSERT_TRUE(dlg.GetCurrentAddress2(dlg.m_AdapterInfo[0].szKey, projector, mask, &address, &outMask));
+    EXPECT_EQ("10.210.0.1", FormatDottedAddress(address));
+    EXPECT_EQ("255.255.255.0", FormatDottedAddress(outMask));
+    ParseDottedAddress("10.211.0.77", &projector);
+    EXPECT_FALSE(dlg.GetCurrentAddress2(dlg.m_AdapterInfo[0].szKey, projector, mask, &address, &outMask));
+    EXPECT_EQ(0u, address);
+    EXPECT_EQ(0u, outMask);
+    ParseDottedAddress("10.210.0.77", &projector);
+    EXPECT_FALSE(dlg.GetCurrentAddress2("{00000000-0000-0000-0000-000000000000}", projector, mask, &address, &outMask));
+}

@@ -2,10 +2,13 @@
 // progress handlers and the engine's stages, with the stand-in projector on
 // loopback and the test playing the engine; the timers of the attempt.
 #include "ProjectorSimFixture.h"
+#include "WizardFixture.h"
 #include "app/DottedAddress.h"
 #include "app/Messages.h"
 #include "app/Orbicast5App.h"
 #include "res/resource.h"
+#include "wizard/PageLayout.h"
+#include <commctrl.h>
 #include <thread>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -345,4 +348,50 @@ TEST(StatusCheckText, InputNamesAndTheStatusWords) {
     std::strcpy(kept.szStatusText, "earlier");
     kept.byInputSource = 8;
     EXPECT_EQ("earlier", StatusCheckText(kept, "PM", "SS")) << "an unknown code leaves the text";
+}
+
+// The wizard's end of a connection: page 509 opens, Display starts the
+// show-display exchange with the projector and its "Play" reaches the engine.
+TEST_F(ConnectionProgress, AConnectionEndsOnPage509WhoseDisplaySendsPlayAfterTheShowDisplayExchange) {
+    SimProjector projector("127.0.0.15", "", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    AddTarget("127.0.0.15");
+    window.forwardWizardSteps = true;
+    dlg.m_bWizardActive = 1;
+    dlg.ConnectFunction(0, 1);
+    ASSERT_TRUE(EngineGot("Connect\t127.0.0.15\tFFFF\t0\t0\t\t#"));
+    EngineSays("ConnectAt\t127.0.0.15");
+    ASSERT_TRUE(EngineGot("GetModerator\t127.0.0.15"));
+    EngineSays("GetModerator\t" + Num("127.0.0.15") + "\t0\t0\t");
+    ASSERT_TRUE(EngineGot("Name\t127.0.0.15"));
+    EngineSays("UpdateSessionList_Start");
+    EngineSays("UpdateSessionList\tPJ-15\t1\t127.0.0.15\t0\t0");
+    EngineSays("UpdateSessionList_End");
+    ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_arrSessionInfo.size() == 1; }, 3000));
+    size_t requestsBefore = 0;
+    std::vector<std::string> rows;
+    PageDriver driver({
+        [&] {
+            HWND page = FindPage(IDC_PAGE_DISPLAY);
+            if (!page || !::IsWindowEnabled(::GetDlgItem(page, IDC_PAGE_DISPLAY))) return false;
+            HWND list = ::GetDlgItem(page, IDC_PAGE_LIST);
+            for (int r = 0; r < ListView_GetItemCount(list); ++r) rows.push_back(ListItemText(list, r, 0));
+            requestsBefore = projector.Requests().size();
+            ClickControl(page, IDC_PAGE_DISPLAY);
+            return true;
+        },
+    });
+    EngineSays("Name\tPJ-15\t127.0.0.15");
+    ASSERT_TRUE(EngineGot("SetConfCtrl\t0\t127.0.0.15", 10000)) << "one session: before the page";
+    ASSERT_TRUE(EngineGot("Play\t127.0.0.15\t1", 20000));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.15"}, rows);
+    std::vector<std::string> requests = projector.Requests();
+    ASSERT_GE(requests.size(), requestsBefore + 2);
+    EXPECT_EQ("9720 285A get", requests[requestsBefore]) << "the slideshow asked after Display";
+    EXPECT_EQ("9720 2000 get", requests[requestsBefore + 1]) << "then the input";
+    EXPECT_EQ(0, dlg.m_bWizardActive);
+    EXPECT_EQ(0, dlg.m_bConnecting);
+    EXPECT_EQ("127.0.0.15", dlg.m_strProjectorAddress) << "the one target is the current connection";
+    EXPECT_EQ(nullptr, dlg.m_pConnection509);
 }

@@ -6,6 +6,7 @@
 #include "TestListener.h"
 #include "../support/LoopbackPeer.h"
 #include "app/LogFormat.h"
+#include "app/Messages.h"
 #include "app/Orbicast5Dlg.h"
 #include "link/ProjectorThreads.h"
 #include <functional>
@@ -154,8 +155,9 @@ public:
         return out;
     }
     std::vector<WindowRecord> records;
-    bool forwardTimers = false;   // the window's timers reach the dialog's OnTimer
-    bool forwardToDialog = true;  // what is recorded is also handled by the dialog
+    bool forwardTimers = false;       // the window's timers reach the dialog's OnTimer
+    bool forwardToDialog = true;      // what is recorded is also handled by the dialog
+    bool forwardWizardSteps = false;  // the step messages run their pages (recorded either way)
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -166,7 +168,9 @@ private:
         }
         if (!self || msg < WM_USER) return ::DefWindowProcA(h, msg, wParam, lParam);
         self->records.push_back({msg, wParam, lParam, !self->m_posted});
-        return self->forwardToDialog ? self->m_dlg.WindowProc(msg, wParam, lParam) : 0;
+        bool step = msg >= WM_PJT_CONNECT_501 && msg <= WM_PJT_CONNECT_MESSAGE;
+        if (!self->forwardToDialog || (step && !self->forwardWizardSteps)) return 0;
+        return self->m_dlg.WindowProc(msg, wParam, lParam);
     }
     COrbicast5Dlg& m_dlg;
     HWND m_hWnd = nullptr;

@@ -1,0 +1,36 @@
+#include "MethodPanels.h"
+#include "../res/resource.h"
+#include "ProjectorConnection501.h"
+
+namespace {
+const int kPanelX = 190, kPanelY = 50, kPanelWidth = 310, kPanelHeight = 240;
+
+template <class Panel>
+CSkinDialog* MakePanel(COrbicast5Dlg* main, CWnd* page) {
+    Panel* panel = new Panel();
+    panel->m_pMainDlg = main;
+    panel->m_pPage = page;
+    if (!panel->Create(panel->m_nIDTemplate, page)) {
+        delete panel;
+        return nullptr;
+    }
+    ::SetWindowPos(panel->m_hWnd, nullptr, kPanelX, kPanelY, kPanelWidth, kPanelHeight,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    return panel;
+}
+}  // namespace
+
+CPendingMethodPanel::CPendingMethodPanel() : CMethodPanel(IDD_METHOD_PANEL_PENDING, 0) {}
+
+// One line per method: each panel's issue puts its class here.
+CSkinDialog* CreateMethodPanel(int method, COrbicast5Dlg* main, CWnd* page) {
+    switch (method) {
+    case kMethodList: return MakePanel<CPendingMethodPanel>(main, page);          // search, template 166
+    case kMethodPasscode: return MakePanel<CPendingMethodPanel>(main, page);      // passcode, template 167
+    case kMethodProfile: return MakePanel<CPendingMethodPanel>(main, page);       // profiles, template 168
+    case kMethodHistory: return MakePanel<CPendingMethodPanel>(main, page);       // history, template 169
+    case kMethodManual: return MakePanel<CPendingMethodPanel>(main, page);        // manual entry, template 170
+    case kMethodMyConnection: return MakePanel<CPendingMethodPanel>(main, page);  // My Connection, template 171
+    default: return nullptr;
+    }
+}
