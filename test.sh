@@ -2,8 +2,22 @@
 # Installs what is missing, builds, and runs every test under Wine.
 set -uo pipefail
 . "$(dirname "$0")/tools/common.sh"
-install_missing || exit 1
-"$ROOT/build.sh" || exit 1
+if [ -z "${OC_TEST_NS:-}" ]; then
+  install_missing || exit 1
+  "$ROOT/build.sh" || exit 1
+  # As root the tests run in a network namespace of their own: what the
+  # program sends (its projector search goes out from every local address)
+  # reaches only that namespace's loopback, never the machine's network.
+  if [ "$(id -u)" = 0 ] && command -v ip >/dev/null; then
+    ns="oc-test-$$"
+    ip netns add "$ns" || exit 1
+    trap 'ip netns del "$ns" 2>/dev/null' EXIT
+    ip netns exec "$ns" ip link set lo up
+    OC_TEST_NS="$ns" ip netns exec "$ns" "$0" "$@"
+    exit $?
+  fi
+  echo "not root: the tests run without a network namespace of their own" >&2
+fi
 find_wine || exit 1
 
 cleanup() { stop_xvfb; drop_prefix; }

@@ -1,6 +1,8 @@
 #include "MethodPanels.h"
 #include "../res/resource.h"
 #include "ProjectorConnection501.h"
+#include "ProjectorConnection501List.h"
+#include "ProjectorConnection501Passcode.h"
 
 namespace {
 const int kPanelX = 190, kPanelY = 50, kPanelWidth = 310, kPanelHeight = 240;
@@ -25,8 +27,8 @@ CPendingMethodPanel::CPendingMethodPanel() : CMethodPanel(IDD_METHOD_PANEL_PENDI
 // One line per method: each panel's issue puts its class here.
 CSkinDialog* CreateMethodPanel(int method, COrbicast5Dlg* main, CWnd* page) {
     switch (method) {
-    case kMethodList: return MakePanel<CPendingMethodPanel>(main, page);          // search, template 166
-    case kMethodPasscode: return MakePanel<CPendingMethodPanel>(main, page);      // passcode, template 167
+    case kMethodList: return MakePanel<CProjectorConnection501List>(main, page);
+    case kMethodPasscode: return MakePanel<CProjectorConnection501Passcode>(main, page);
     case kMethodProfile: return MakePanel<CPendingMethodPanel>(main, page);       // profiles, template 168
     case kMethodHistory: return MakePanel<CPendingMethodPanel>(main, page);       // history, template 169
     case kMethodManual: return MakePanel<CPendingMethodPanel>(main, page);        // manual entry, template 170
