@@ -197,7 +197,7 @@ TEST_F(ConnectThread, FixedSettingsSurviveASecondAttemptAndAreRestoredInOrder) {
         ::RegSetValueExA(h, name, 0, REG_MULTI_SZ, (const BYTE*)data, size);
     };
     multi("IPAddress", "10.0.0.5\0" "172.16.0.5\0", 21);
-    multi("SubnetMask", "255.0.0.0\0255.255.0.0\0", 22);
+    multi("SubnetMask", "255.0.0.0\0" "255.255.0.0\0", 23);
     multi("DefaultGateway", "10.0.0.1\0", 10);
     multi("DefaultGatewayMetric", "0\0", 3);
     ::RegCloseKey(h);
