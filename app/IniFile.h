@@ -1,6 +1,6 @@
 #pragma once
 #include "../framework/Afx.h"
-#include "StoredValue.h"
+#include "StoreText.h"
 #include <string>
 
 // The settings store over the private-profile functions. The file path is the

@@ -1,5 +1,4 @@
 #include "StoredValue.h"
-#include <cstdlib>
 
 namespace {
 int HexDigit(char c) {
@@ -49,8 +48,4 @@ void CopyBounded(char* field, std::size_t size, const std::string& text) {
     std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
     text.copy(field, n);
     field[n] = '\0';
-}
-
-int ParseIniInt(const char* text) {
-    return static_cast<int>(std::strtoul(text ? text : "", nullptr, 0));
 }

@@ -11,6 +11,3 @@ std::string DecodeStoredValue(const std::string& stored);
 
 // Copies text into a fixed field, cut to fit and always terminated.
 void CopyBounded(char* field, std::size_t size, const std::string& text);
-
-// Reads an INI integer as the store does: strtoul in base 0 taken as signed.
-int ParseIniInt(const char* text);
