@@ -11,6 +11,7 @@ FUZZ_SRC="$ROOT/tests/fuzz"
 FUZZ_BUILD="$BUILD/fuzz"
 TARGETS="engine_wire control_answer passcode search_reply stored_value"
 
+mkdir -p "$FUZZ_BUILD"
 cmake -S "$FUZZ_SRC" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_COMPILER=clang++ >"$FUZZ_BUILD.configure.log" 2>&1 \
   || { cat "$FUZZ_BUILD.configure.log"; echo "fuzz: configure failed" >&2; exit 1; }
