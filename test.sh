@@ -28,4 +28,6 @@ cd "$BUILD"
 # Windows under Wine and Xvfb can be slow to settle: a test that fails is run again, up to three times.
 ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:3
 status=$?
+# The fuzz targets, natively, about 30 s each and all at once.
+"$ROOT/tools/fuzz.sh" 30 || { [ "$status" -ne 0 ] || status=1; }
 exit $status

@@ -1,27 +1,13 @@
 #include "DottedAddress.h"
+#include "StoreText.h"
 #include <cstdio>
+#include <cstring>
 
 bool ParseDottedAddress(const std::string& text, DWORD* networkOrder) {
     unsigned char parts[4];
-    std::size_t at = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) {
-            if (at >= text.size() || text[at] != '.') return false;
-            ++at;
-        }
-        unsigned value = 0;
-        std::size_t digits = 0;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4) {
-            value = value * 10 + static_cast<unsigned>(text[at] - '0');
-            ++at;
-            ++digits;
-        }
-        if (digits == 0 || digits > 3 || value > 255) return false;
-        parts[i] = static_cast<unsigned char>(value);
-    }
-    if (at != text.size()) return false;
+    if (!ParseDottedOctets(text, parts)) return false;
     DWORD value;
-    memcpy(&value, parts, 4);
+    std::memcpy(&value, parts, 4);
     if (networkOrder) *networkOrder = value;
     return true;
 }

@@ -3,10 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-int ParseIniInt(const char* text) {
-    return static_cast<int>(std::strtoul(text ? text : "", nullptr, 0));
-}
-
 CIniFile::CIniFile() : m_pApp(AfxGetApp()) {}
 
 const char* CIniFile::Path() const {

@@ -1,9 +1,7 @@
 #pragma once
 #include "../framework/Afx.h"
+#include "StoreText.h"
 #include <string>
-
-// Reads an INI integer as the store does: strtoul in base 0 taken as signed.
-int ParseIniInt(const char* text);
 
 // The settings store over the private-profile functions. The file path is the
 // application's profile name, read again at every call.

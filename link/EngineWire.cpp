@@ -1,5 +1,5 @@
 #include "EngineWire.h"
-#include "../framework/WinHeaders.h"
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,14 +22,6 @@ std::string Format(size_t size, const char* format, ...) {
     return std::string(buf.data());
 }
 
-std::string ToAnsi(const wchar_t* units, size_t count) {
-    if (count == 0) return std::string();
-    int n = ::WideCharToMultiByte(CP_ACP, 0, units, (int)count, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string s(n, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, units, (int)count, &s[0], n, nullptr, nullptr);
-    return s;
-}
 }  // namespace
 
 const char* const kEngineKeywords[44] = {
@@ -42,24 +34,8 @@ const char* const kEngineKeywords[44] = {
     "SetConfCtrlMode_ON", "SetConfCtrlMode_OFF", "EnterConference", "ExitConference",
     "OutputResolutionChange"};
 
-std::string EncodeEngineMessage(const std::string& ansi) {
-    // The text and its NUL, as the ANSI code page reads them.
-    int n = ::MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-    if (n <= 1) return std::string();
-    std::wstring units(n, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &units[0], n);
-    std::string bytes;
-    bytes.reserve(2 * n);
-    for (wchar_t u : units) {
-        bytes.push_back((char)(u & 0xFF));
-        bytes.push_back((char)((u >> 8) & 0xFF));
-    }
-    return bytes;
-}
-
-void CEngineFramer::Finish(std::vector<std::string>& lines) {
-    std::string text = ToAnsi(m_units.data(), m_units.size());
-    m_units.clear();
+std::vector<std::string> SplitEngineLines(const std::string& text) {
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -67,30 +43,32 @@ void CEngineFramer::Finish(std::vector<std::string>& lines) {
         if (end > start) lines.push_back(text.substr(start, std::min(end - start, kEngineLineLimit)));
         start = end + 1;
     }
+    return lines;
 }
 
-std::vector<std::string> CEngineFramer::Feed(const char* bytes, size_t count) {
-    std::vector<std::string> lines;
+std::vector<std::u16string> CEngineMessageFramer::Feed(const char* bytes, size_t count) {
+    std::vector<std::u16string> messages;
     size_t i = 0;
-    auto take = [&](wchar_t unit) {
-        if (unit == L'\0') {
-            Finish(lines);
+    auto take = [&](char16_t unit) {
+        if (unit == u'\0') {
+            messages.push_back(std::move(m_units));
+            m_units.clear();
         } else if (m_units.size() < kPendingLimit) {
             m_units.push_back(unit);
         }  // the rest of an over-long message is dropped up to its NUL
     };
     if (m_hasOddByte && count > 0) {
-        take((wchar_t)(m_oddByte | ((unsigned char)bytes[0] << 8)));
+        take((char16_t)(m_oddByte | ((unsigned char)bytes[0] << 8)));
         m_hasOddByte = false;
         i = 1;
     }
     for (; i + 1 < count; i += 2)
-        take((wchar_t)((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8)));
+        take((char16_t)((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8)));
     if (i < count) {
         m_hasOddByte = true;
         m_oddByte = (unsigned char)bytes[i];
     }
-    return lines;
+    return messages;
 }
 
 std::vector<std::string> SplitEngineFields(const std::string& line) {

@@ -8,24 +8,41 @@
 constexpr size_t kEngineLineLimit = 2047;
 
 // One text for the wire: UTF-16LE code units of the ANSI text, then one NUL
-// code unit. Empty when the conversion yields nothing.
+// code unit. Empty when the conversion yields nothing. (EngineText.cpp, with
+// the framer's conversion: both use the system code page.)
 std::string EncodeEngineMessage(const std::string& ansi);
 
-// Received bytes to lines. Messages end at a NUL code unit and are put
-// together across reads; an odd last byte waits for the next read.
-class CEngineFramer {
+// Received bytes to messages, apart from their text: UTF-16LE code units
+// up to a NUL code unit, put together across reads; an odd last byte waits
+// for the next read. An over-long message keeps its first units only.
+class CEngineMessageFramer {
 public:
-    // Hands back the complete lines the bytes finish, in order. A line feed
-    // inside a message also ends a line; empty lines are dropped.
-    std::vector<std::string> Feed(const char* bytes, size_t count);
-    // Code units of an unfinished message (tests).
+    // Hands back the code units of each message the bytes finish, in order.
+    std::vector<std::u16string> Feed(const char* bytes, size_t count);
+    // Code units of an unfinished message.
     size_t Pending() const { return m_units.size(); }
 
 private:
-    void Finish(std::vector<std::string>& lines);
-    std::wstring m_units;
+    std::u16string m_units;
     bool m_hasOddByte = false;
     unsigned char m_oddByte = 0;
+};
+
+// A message's ANSI text to lines: a line feed ends a line, empty lines are
+// dropped and each line is cut to kEngineLineLimit.
+std::vector<std::string> SplitEngineLines(const std::string& text);
+
+// Received bytes to lines: the messages, converted from UTF-16 to the ANSI
+// code page, then split into lines.
+class CEngineFramer {
+public:
+    // Hands back the complete lines the bytes finish, in order.
+    std::vector<std::string> Feed(const char* bytes, size_t count);
+    // Code units of an unfinished message (tests).
+    size_t Pending() const { return m_messages.Pending(); }
+
+private:
+    CEngineMessageFramer m_messages;
 };
 
 // TAB-separated fields; empty fields are skipped, so consecutive TABs collapse.

@@ -4,7 +4,7 @@ BUILD="$ROOT/build"
 DIST="$ROOT/dist"
 
 # Debian 12 packages the harness needs.
-PACKAGES="g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake ninja-build googletest wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils imagemagick python3"
+PACKAGES="g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake ninja-build googletest wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils imagemagick python3 clang libclang-rt-14-dev"
 
 missing_packages() {
   local p out=""

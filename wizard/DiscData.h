@@ -1,10 +1,10 @@
 #pragma once
-#include <windows.h>
+#include <cstdint>
 
 // One projector found by the search, or already connected.
 struct stDiscData {
-    DWORD dwAddress;  // network byte order
-    BYTE byMac[6];
+    uint32_t dwAddress;  // network byte order
+    unsigned char byMac[6];
     char szName[65];
     char szType[3];  // "RN" or "RW"
     char szExtra1[33];

@@ -1,7 +1,7 @@
 #include "SearchPackets.h"
 #include <cstring>
 
-void BuildSearchRequest(DWORD localAddress, unsigned char request[kSearchRequestSize]) {
+void BuildSearchRequest(uint32_t localAddress, unsigned char request[kSearchRequestSize]) {
     request[0] = 0x01;
     request[1] = 0x00;
     std::memcpy(request + 2, "DeviceSearch", 12);

@@ -2,6 +2,7 @@
 // The projector search on the wire, and the rules that merge a reply into
 // the list of found projectors. Plain code over plain records.
 #include "DiscData.h"
+#include <cstddef>
 #include <vector>
 
 const char kSearchGroupAddress[] = "224.0.5.128";
@@ -11,7 +12,7 @@ const int kSearchRequestSize = 18;
 const int kSearchReplyMinimum = 90;  // bytes 0 to 89 must be there
 
 // The 18-byte request sent from a local address (network byte order).
-void BuildSearchRequest(DWORD localAddress, unsigned char request[kSearchRequestSize]);
+void BuildSearchRequest(uint32_t localAddress, unsigned char request[kSearchRequestSize]);
 
 // Fills a record from a reply, with the given adapter index and state 0;
 // false when the reply is refused (too short, wrong first byte or type).

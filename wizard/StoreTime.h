@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include "../app/StoreText.h"
 #include <cstdio>
 #include <string>
 
@@ -20,21 +21,15 @@ inline std::string FormatStoreTime(const SYSTEMTIME& t) {
 // The 14-digit form back; anything else, or an impossible date, is invalid.
 inline stStoreTime ParseStoreTime(const std::string& text) {
     stStoreTime result{};
-    if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string::npos) return result;
-    auto part = [&](std::size_t at, std::size_t len) { return static_cast<WORD>(std::stoi(text.substr(at, len))); };
+    WORD f[6];
+    if (!ParseStoreTimeFields(text, f)) return result;
     SYSTEMTIME& t = result.time;
-    t.wYear = part(0, 4);
-    t.wMonth = part(4, 2);
-    t.wDay = part(6, 2);
-    t.wHour = part(8, 2);
-    t.wMinute = part(10, 2);
-    t.wSecond = part(12, 2);
-    static const WORD days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (t.wYear % 4 == 0 && t.wYear % 100 != 0) || t.wYear % 400 == 0;
-    if (t.wYear < 1601 || t.wMonth < 1 || t.wMonth > 12 || t.wDay < 1 ||
-        t.wDay > days[t.wMonth - 1] + (t.wMonth == 2 && leap ? 1 : 0) || t.wHour > 23 || t.wMinute > 59 ||
-        t.wSecond > 59)
-        return result;
+    t.wYear = f[0];
+    t.wMonth = f[1];
+    t.wDay = f[2];
+    t.wHour = f[3];
+    t.wMinute = f[4];
+    t.wSecond = f[5];
     result.bValid = 1;
     return result;
 }
