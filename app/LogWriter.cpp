@@ -1,4 +1,5 @@
 #include "Orbicast5Dlg.h"
+#include "../link/EngineLog.h"
 #include "LogFormat.h"
 #include "PlatformCalls.h"
 #include <shlobj.h>
@@ -16,11 +17,8 @@ void COrbicast5Dlg::WriteLog(const char* text, int level, COrbicast5Dlg* dlg) {
 }
 
 void COrbicast5Dlg::TraceFormat(int level, const char* format, ...) {
-    if (!m_bLogEnabled) return;
-    char line[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
+    EngineLogV(this, level, format, args);
     va_end(args);
-    WriteLog(line, level, this);
 }

@@ -6,6 +6,7 @@
 #include "AdapterList.h"
 #include "AddressPlan.h"
 #include "ConnectThread.h"
+#include "../wizard/ProjectorConnection508.h"
 #include "EngineLog.h"
 #include "HiddenCommand.h"
 #include "../app/MessageCatalog.h"
@@ -16,7 +17,6 @@
 
 namespace {
 const UINT kTimerConnectThread = 12;
-const int kConnectingList = 1072;
 const DWORD kRestoreCommandWait = 15000;
 
 // The thread clears the slot itself as it goes, under the same lock.
@@ -101,32 +101,7 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
 // A hidden connecting panel gets one row per target and is shown centred on
 // the main window; a visible one keeps its rows.
 void COrbicast5Dlg::ShowConnectingRows() {
-    if (!m_pConnection508 || !m_pConnection508->m_hWnd || m_pConnection508->IsWindowVisible()) return;
-    HWND list = m_pConnection508->GetDlgItem(kConnectingList);
-    if (list) {
-        ListView_DeleteAllItems(list);
-        char status[256];
-        GetMessageText(1, 320, sizeof(status), status);
-        int row = 0;
-        for (const stConnectIpData& t : m_arrConnectTarget.Snapshot()) {
-            std::string address = FormatDottedAddress(t.dwProjectorAddress);
-            LVITEMA item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = row;
-            item.pszText = const_cast<char*>(address.c_str());
-            row = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
-            if (row < 0) break;
-            ListView_SetItemText(list, row, 1, status);
-            ++row;
-        }
-    }
-    RECT main{}, panel{};
-    ::GetWindowRect(m_hWnd, &main);
-    ::GetWindowRect(m_pConnection508->m_hWnd, &panel);
-    int x = main.left + ((main.right - main.left) - (panel.right - panel.left)) / 2;
-    int y = main.top + ((main.bottom - main.top) - (panel.bottom - panel.top)) / 2;
-    ::SetWindowPos(m_pConnection508->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pConnection508->ShowWindow(SW_SHOW);
+    if (m_pConnection508) ShowConnectingPanel(m_pConnection508->m_hWnd, m_hWnd, m_arrConnectTarget.Snapshot());
 }
 
 void COrbicast5Dlg::ConnectThreadPoll() {

@@ -4,6 +4,7 @@
 #include "../app/PlatformCalls.h"
 #include "BridgeSocket.h"
 #include "ControlPortFrames.h"
+#include "EngineLog.h"
 #include "EngineNotifyRules.h"
 #include <cstdarg>
 #include <cstdlib>
@@ -14,14 +15,13 @@
 #include <wininet.h>
 
 namespace {
+// Every line of the check is written at level 2.
 void Log(COrbicast5Dlg* dlg, const char* format, ...) {
-    if (!dlg || !dlg->m_bLogEnabled) return;
-    char line[512];
+    if (!dlg) return;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
+    EngineLogV(dlg, 2, format, args);
     va_end(args);
-    COrbicast5Dlg::WriteLog(line, 2, dlg);
 }
 
 // One item on one port, connect cut off after 3000 ms.

@@ -70,22 +70,29 @@ void CProjectorConnection508::OnCancelClicked() {
     m_pMain->BringToForeground();
 }
 
-void CProjectorConnection508::StartAttempt(const std::vector<stConnectIpData>& targets) {
-    if (!m_hWnd || IsWindowVisible()) return;
-    HWND list = GetDlgItem(IDC_PAGE_LIST);
-    ListView_DeleteAllItems(list);
-    std::string status = MessageText(1, kConnectingStatusText);
-    int row = 0;
-    for (const stConnectIpData& t : targets) {
-        std::string address = FormatDottedAddress(t.dwProjectorAddress);
-        LVITEMA item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        item.pszText = const_cast<char*>(address.c_str());
-        int at = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        ListView_SetItemText(list, at, 1, const_cast<char*>(status.c_str()));
-        ++row;
+void ShowConnectingPanel(HWND panel, HWND main, const std::vector<stConnectIpData>& targets) {
+    if (!panel || ::IsWindowVisible(panel)) return;
+    HWND list = ::GetDlgItem(panel, IDC_PAGE_LIST);
+    if (list) {
+        ListView_DeleteAllItems(list);
+        std::string status = MessageText(1, kConnectingStatusText);
+        int row = 0;
+        for (const stConnectIpData& t : targets) {
+            std::string address = FormatDottedAddress(t.dwProjectorAddress);
+            LVITEMA item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = row;
+            item.pszText = const_cast<char*>(address.c_str());
+            row = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            if (row < 0) break;
+            ListView_SetItemText(list, row, 1, const_cast<char*>(status.c_str()));
+            ++row;
+        }
     }
-    CenterOnWindow(m_hWnd, m_pMain ? m_pMain->m_hWnd : nullptr);
-    ShowWindow(SW_SHOW);
+    CenterOnWindow(panel, main);
+    ::ShowWindow(panel, SW_SHOW);
+}
+
+void CProjectorConnection508::StartAttempt(const std::vector<stConnectIpData>& targets) {
+    ShowConnectingPanel(m_hWnd, m_pMain ? m_pMain->m_hWnd : nullptr, targets);
 }

@@ -31,3 +31,8 @@ public:
 private:
     COrbicast5Dlg* m_pMain;
 };
+
+// The start of an attempt on a connecting panel's window (its list 1072):
+// when hidden, one row per target with the connecting status, centred on
+// main and shown; a visible panel keeps its rows.
+void ShowConnectingPanel(HWND panel, HWND main, const std::vector<stConnectIpData>& targets);
