@@ -10,8 +10,10 @@ set(CMAKE_FIND_ROOT_PATH /usr/${TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+# Sections aligned to pages in the file, so that Wine maps images instead of
+# reading them whole at every load.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--file-alignment,0x1000")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--file-alignment,0x1000")
 find_program(WINE_EXE NAMES wine wine-stable PATHS /usr/lib/wine)
 if(WINE_EXE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_EXE})
