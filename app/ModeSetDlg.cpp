@@ -48,13 +48,14 @@ BOOL CModeSetDlg::OnInitDialog() {
         ModifyStyleEx(0, WS_EX_LAYERED);
         ::SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
     }
-    HMODULE res = ::LoadLibraryA("OC_Resdll.dll");
-    if (!res) return TRUE;  // no pictures; the buttons still work
-    for (UINT id = kFirstPicture; id <= kLastPicture; ++id)
-        if (id != kBackground) m_hPicture[id - kFirstPicture] = ::LoadBitmapA(res, MAKEINTRESOURCEA(id));
-    m_hBackground = ::LoadBitmapA(res, MAKEINTRESOURCEA(kBackground));
-    ::FreeLibrary(res);
-    SizeWindowToBitmap(m_hWnd, m_hBackground);
+    // Without the skin library the bar has no pictures; the buttons still work.
+    if (HMODULE res = ::LoadLibraryA("OC_Resdll.dll")) {
+        for (UINT id = kFirstPicture; id <= kLastPicture; ++id)
+            if (id != kBackground) m_hPicture[id - kFirstPicture] = ::LoadBitmapA(res, MAKEINTRESOURCEA(id));
+        m_hBackground = ::LoadBitmapA(res, MAKEINTRESOURCEA(kBackground));
+        ::FreeLibrary(res);
+        SizeWindowToBitmap(m_hWnd, m_hBackground);
+    }
 
     m_wndSeparator.SubclassDlgItem(IDC_MODE_SEPARATOR, this);
     void (*const clicks[5])(DWORD) = {&OnButton1PCClicked, &OnButtonQuad1Clicked, &OnButtonQuad2Clicked,
