@@ -454,11 +454,32 @@ namespace {
 // while the modal loop that shows it runs.
 HWND WaitForPicker() { return WaitForOwnWindowWith(IDC_PICK_COMBO, 0); }
 std::function<void(HWND)> g_onPicker;
+bool g_pickerLeftOpen = false;
+UINT_PTR g_forceCloseTimer = 0;
+// A picker that the way under test did not end is closed, so the test goes on.
+void CALLBACK ForceClosePicker(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (HWND picker = WaitForPicker()) {
+        g_pickerLeftOpen = true;
+        ::PostMessageA(picker, WM_COMMAND, MAKEWPARAM(IDC_PICK_CANCEL, BN_CLICKED), 0);
+    }
+}
 void CALLBACK PickerTimer(HWND, UINT, UINT_PTR id, DWORD) {
     HWND picker = WaitForPicker();
     if (!picker) return;
     ::KillTimer(nullptr, id);
     if (g_onPicker) g_onPicker(picker);
+    g_forceCloseTimer = ::SetTimer(nullptr, 0, 3000, ForceClosePicker);
+}
+// Shows the picker through the Web button and runs action on it.
+void RunPickerWith(COrbicast5Dlg& dlg, const std::function<void(HWND)>& action) {
+    g_onPicker = action;
+    g_pickerLeftOpen = false;
+    UINT_PTR wait = ::SetTimer(nullptr, 0, 50, PickerTimer);
+    COrbicast5Dlg::OnButtonWebClicked(reinterpret_cast<DWORD>(&dlg));
+    ::KillTimer(nullptr, wait);
+    ::KillTimer(nullptr, g_forceCloseTimer);
+    g_onPicker = nullptr;
 }
 }  // namespace
 
@@ -477,15 +498,19 @@ TEST_F(Panels, PickerListsTheSessionsInNaturalOrderAndOnlyAChosenDottedAddressIs
          }, {"http://10.0.0.9/"}},
         {"Cancel", [](HWND p) { ::SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PICK_CANCEL, BN_CLICKED), 0); }, {}},
         {"window close", [](HWND p) { ::SendMessageA(p, WM_CLOSE, 0, 0); }, {}},
-        {"Enter on Cancel", [](HWND p) {
-             ::SetFocus(::GetDlgItem(p, IDC_PICK_CANCEL));
-             ::SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        {"close box", [](HWND p) {
+             POINT box = {216, 12};
+             POINT screen = box;
+             ::ClientToScreen(p, &screen);
+             ::SendMessageA(p, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+             ::SendMessageA(p, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+             ::SendMessageA(p, WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
          }, {}},
     };
     for (const Way& way : ways) {
         platform.opened.clear();
         listed.clear();
-        g_onPicker = [&](HWND p) {
+        RunPickerWith(dlg, [&](HWND p) {
             HWND combo = ::GetDlgItem(p, IDC_PICK_COMBO);
             for (int i = 0; i < (int)::SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
                 char text[32] = {0};
@@ -494,23 +519,18 @@ TEST_F(Panels, PickerListsTheSessionsInNaturalOrderAndOnlyAChosenDottedAddressIs
             }
             selected = (int)::SendMessageA(combo, CB_GETCURSEL, 0, 0);
             way.end(p);
-        };
-        ::SetTimer(nullptr, 0, 50, PickerTimer);
-        COrbicast5Dlg::OnButtonWebClicked(reinterpret_cast<DWORD>(&dlg));
+        });
+        EXPECT_FALSE(g_pickerLeftOpen) << way.name << " ends the picker";
         EXPECT_EQ((Strings{"10.0.0.2", "10.0.0.9", "10.0.0.10"}), listed) << way.name;
         EXPECT_EQ(0, selected) << way.name;
         EXPECT_EQ(way.opened, platform.opened) << way.name;
         EXPECT_EQ(way.opened.empty() ? "" : "10.0.0.9", dlg.m_strSelectedProjector) << way.name;
     }
-    g_onPicker = nullptr;
 
     // A picked text that is no dotted address opens nothing.
     Sessions({{"10.0.0.1/evil", 1}, {"10.0.0.3", 1}});
-    g_onPicker = [](HWND p) { ::SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PICK_OK, BN_CLICKED), 0); };
     platform.opened.clear();
-    ::SetTimer(nullptr, 0, 50, PickerTimer);
-    COrbicast5Dlg::OnButtonWebClicked(reinterpret_cast<DWORD>(&dlg));
-    g_onPicker = nullptr;
+    RunPickerWith(dlg, [](HWND p) { ::SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PICK_OK, BN_CLICKED), 0); });
     EXPECT_EQ("10.0.0.1/evil", dlg.m_strSelectedProjector);
     EXPECT_TRUE(platform.opened.empty());
 }
