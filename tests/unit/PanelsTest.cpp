@@ -575,3 +575,38 @@ TEST(PanelStart, APanelThatCannotBeCreatedTakesTheOnesBeforeItAndStaysForTheWind
     }
     FreeMessageCatalog();
 }
+
+TEST_F(Panels, ModeAndModeratorButtonsOpenTheirPanels) {
+    Sessions({{"10.0.0.5", 1}});
+    COrbicast5Dlg::OnButtonModeClicked(reinterpret_cast<DWORD>(&dlg));
+    EXPECT_TRUE(dlg.IsModeBarVisible()) << "one session: the screen-mode bar";
+    EXPECT_EQ(196, dlg.ModeBarWidth());
+    COrbicast5Dlg::OnButtonModeClicked(reinterpret_cast<DWORD>(&dlg));
+    EXPECT_FALSE(dlg.IsModeBarVisible()) << "a second click hides it";
+
+    Sessions({{"10.0.0.5", 0}, {"10.0.0.6", 0}});
+    COrbicast5Dlg::OnButtonModeClicked(reinterpret_cast<DWORD>(&dlg));
+    EXPECT_TRUE(dlg.IsProjectorListVisible()) << "two sessions: the projector list";
+    EXPECT_FALSE(::IsWindowEnabled(dlg.m_hWnd));
+    ::SendMessageA(dlg.m_pMultiProjectorControl->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(dlg.IsProjectorListVisible());
+    EXPECT_TRUE(::IsWindowEnabled(dlg.m_hWnd));
+
+    Sessions({{"10.0.0.5", 1}});
+    stClientInfo client{};
+    std::strcpy(client.szAddress, "10.1.1.7");
+    std::strcpy(client.szName, "Carol   ");
+    dlg.m_arrClientInfo[0] = {client};
+    Received();
+    COrbicast5Dlg::OnButtonModeratorClicked(reinterpret_cast<DWORD>(&dlg));
+    EXPECT_EQ((Strings{"SetModerator\t10.0.0.5\t1"}), Received());
+    EXPECT_EQ(0, dlg.m_pModeratorControl->m_nSelectedProjector);
+    EXPECT_EQ((Strings{"10.1.1.7"}), Column(g_ModeratorList, 1)) << "the first session's clients";
+    EXPECT_FALSE(dlg.IsModeratorPanelVisible()) << "shown once this PC is moderator";
+    COrbicast5Dlg::OnButtonModeratorClicked(reinterpret_cast<DWORD>(&dlg));
+    EXPECT_TRUE(dlg.IsModeratorPanelVisible());
+    EXPECT_FALSE(::IsWindowEnabled(dlg.m_hWnd));
+    dlg.m_pModeratorControl->OnButtonCloseClicked();
+    EXPECT_FALSE(dlg.IsModeratorPanelVisible());
+    EXPECT_TRUE(::IsWindowEnabled(dlg.m_hWnd));
+}
