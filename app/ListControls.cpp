@@ -2,6 +2,7 @@
 #include "MessageCatalog.h"
 #include "Messages.h"
 #include "Orbicast5Dlg.h"
+#include "PanelRules.h"
 #include "../res/resource.h"
 #include <windowsx.h>
 #include <cstring>
@@ -135,4 +136,22 @@ void CModeratorList::OnLButtonDown(UINT flags, POINT pt) {
     // End the list's own mouse tracking.
     SendMessage(WM_LBUTTONUP, flags & ~MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     m_DataSource.Empty();
+}
+
+void SortRowsByColumn(CListCtrl& list, int column, int order, PFNLVCOMPARE compare) {
+    ListSortTexts sort;
+    sort.order = order;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        list.SetItemData(row, (DWORD_PTR)row);
+        sort.texts.push_back(list.GetItemText(row, column, 256));
+    }
+    list.SortItems(compare, reinterpret_cast<LPARAM>(&sort));
+}
+
+int CompareSortTexts(LPARAM item1, LPARAM item2, LPARAM sortTexts) {
+    const ListSortTexts* sort = reinterpret_cast<const ListSortTexts*>(sortTexts);
+    size_t a = (size_t)item1, b = (size_t)item2;
+    if (!sort || a >= sort->texts.size() || b >= sort->texts.size()) return 0;
+    int r = LogicalCompare(sort->texts[a], sort->texts[b]);
+    return sort->order == 1 ? r : -r;
 }

@@ -3,6 +3,7 @@
 #include "../framework/ListCtrl.h"
 #include "../framework/OleDataSource.h"
 #include <string>
+#include <vector>
 
 class COrbicast5Dlg;
 
@@ -49,6 +50,16 @@ public:
     virtual DWORD RunDrag(DWORD allowed) { return m_DataSource.DoDragDrop(allowed); }
     COleDataSource m_DataSource;
 };
+
+// A column sort of a list: each row's item data becomes its index and its
+// column text is kept by it while the list sorts.
+struct ListSortTexts {
+    std::vector<std::string> texts;
+    int order = 1;  // 1 ascending, anything else descending
+};
+void SortRowsByColumn(CListCtrl& list, int column, int order, PFNLVCOMPARE compare);
+// The comparison for SortRowsByColumn: the shell's logical order of the two rows' texts.
+int CompareSortTexts(LPARAM item1, LPARAM item2, LPARAM sortTexts);
 
 extern CListDiscovery g_ListDiscovery;
 extern CListMultiProjector g_ListMultiProjector;

@@ -4,6 +4,7 @@
 #include "AboutDlg.h"
 #include "MainSkinLayout.h"
 #include "MessageCatalog.h"
+#include "ModeSetDlg.h"
 #include "Messages.h"
 #include "OwnerDraw.h"
 #include "SkinDialog.h"
@@ -233,9 +234,23 @@ void COrbicast5Dlg::OnDisplayChange(UINT, int, int) {
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::OnDisplayChange", 255, this);
 }
 
-LRESULT COrbicast5Dlg::OnMouseHook(WPARAM, LPARAM) {
-    // The reports go to the screen-mode bar while it is visible; without it
-    // there is nobody to tell.
+LRESULT COrbicast5Dlg::OnMouseHook(WPARAM wParam, LPARAM lParam) {
+    if (!IsModeBarVisible()) return 0;
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    switch (wParam) {
+    case WM_MOUSEMOVE: m_pModeSetDlg->PostMessage(WM_NOTIFY_MOUSEHOOK, WM_MOUSEMOVE, lParam); break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN: {
+        RECT mode = {0, 0, -1, -1};
+        if (m_btnMode.m_hWnd) ::GetWindowRect(m_btnMode.m_hWnd, &mode);
+        bool onMode = pt.x >= mode.left && pt.x <= mode.right && pt.y >= mode.top && pt.y <= mode.bottom;
+        if (!onMode) m_pModeSetDlg->PostMessage(WM_NOTIFY_MOUSEHOOK, WM_LBUTTONDOWN, lParam);
+        break;
+    }
+    default: break;
+    }
     return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "Orbicast5Dlg.h"
 #include "MessageCatalog.h"
 #include "Messages.h"
+#include "ModeSetDlg.h"
+#include "ModeratorControl.h"
+#include "MultiProjectorControl.h"
 #include "OptionNew3Dlg.h"
 #include "Orbicast5App.h"
 #include "PlatformCalls.h"
@@ -150,27 +153,55 @@ BOOL COrbicast5Dlg::OnQueryEndSession() {
     return TRUE;
 }
 
+namespace {
+template <class T>
+void DeletePanel(T*& panel) {
+    if (!panel) return;
+    if (panel->m_hWnd) panel->DestroyWindow();
+    delete panel;
+    panel = nullptr;
+}
+}  // namespace
+
 // The modeless panels, hidden, as children of the main dialog. When one cannot
 // be made, those made before it are deleted; the failed one stays in its member.
 BOOL COrbicast5Dlg::CreatePanels() {
+    CProjectorConnection508* connecting = nullptr;
+    auto undo = [&](int made) {
+        if (made > 3) DeletePanel(m_pModeratorControl);
+        if (made > 2) {
+            DeletePanel(connecting);
+            m_pConnection508 = nullptr;
+        }
+        if (made > 1) DeletePanel(m_pModeSetDlg);
+        if (made > 0) DeletePanel(m_pOptionDlg);
+        return FALSE;
+    };
     m_pOptionDlg = new COptionNew3Dlg(this);
     if (!m_pOptionDlg->Create(IDD_OPTION_DIALOG, this)) return FALSE;
-    CProjectorConnection508* connecting = new CProjectorConnection508(this);
+    m_pModeSetDlg = new CModeSetDlg(this);
+    if (!m_pModeSetDlg->Create(IDD_MODESET_DIALOG, this)) return undo(1);
+    connecting = new CProjectorConnection508(this);
     m_pConnection508 = connecting;
-    if (!connecting->Create(IDD_PJT_CONNECTION_508, this)) {
-        m_pOptionDlg->DestroyWindow();
-        delete m_pOptionDlg;
-        m_pOptionDlg = nullptr;
-        return FALSE;
-    }
+    if (!connecting->Create(IDD_PJT_CONNECTION_508, this)) return undo(2);
+    m_pModeratorControl = new CModeratorControl(this);
+    if (!m_pModeratorControl->Create(IDD_MODERATOR_DIALOG, this)) return undo(3);
+    m_pMultiProjectorControl = new CMultiProjectorControl(this);
+    if (!m_pMultiProjectorControl->Create(IDD_MULTIPROJECTOR_DIALOG, this)) return undo(4);
     return TRUE;
 }
 
 void COrbicast5Dlg::PostNcDestroy() {
     delete m_pOptionDlg;
     m_pOptionDlg = nullptr;
+    delete m_pModeSetDlg;
+    m_pModeSetDlg = nullptr;
     delete static_cast<CProjectorConnection508*>(m_pConnection508);
     m_pConnection508 = nullptr;
+    delete m_pModeratorControl;
+    m_pModeratorControl = nullptr;
+    delete m_pMultiProjectorControl;
+    m_pMultiProjectorControl = nullptr;
     CDialog::PostNcDestroy();
 }
 

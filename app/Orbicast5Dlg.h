@@ -21,6 +21,9 @@ class CModelCheckThread;
 class CShowDisplayThread;
 class CStatusCheckThread;
 class COptionNew3Dlg;
+class CModeSetDlg;
+class CModeratorControl;
+class CMultiProjectorControl;
 struct stPasscodeInfo;
 class CProjectorConnectionMessage;
 
@@ -388,6 +391,9 @@ public:
 
     // Panels (NULL until start-up makes them; deleted with the window)
     COptionNew3Dlg* m_pOptionDlg = nullptr;
+    CModeSetDlg* m_pModeSetDlg = nullptr;
+    CModeratorControl* m_pModeratorControl = nullptr;
+    CMultiProjectorControl* m_pMultiProjectorControl = nullptr;
 
     // Engine link, sessions and play state
     CAsynLstn* m_pListenSocket = nullptr;
@@ -413,6 +419,8 @@ public:
     std::string m_strProjectorName;
     int m_nPresenterModeState = 0, m_nPrevPresenterModeState = 0;
     int m_bConferenceChanging = 0;
+    int m_nConferencePendingSlot = 0;  // 0 an off, 1 or 4 to 7 an on
+    std::string m_strConferencePendingAddress;
     int m_bToggleOffPending = 0;
     int m_bToggleOffSlot[5] = {0, 0, 0, 0, 0};
     int m_bStatusPending[4] = {0, 0, 0, 0};

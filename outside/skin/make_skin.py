@@ -138,6 +138,51 @@ def dialog(w, h, body, close_x):
     return img
 
 
+def mode_picture(label, look):
+    """A 32 x 32 button of the screen-mode bar."""
+    top, bottom, fg, off = LOOKS[look]
+    img = Image(32, 32, PANEL)
+    img.rounded(1, 1, 31, 31, 5, None, top, bottom)
+    img.text(label, 16 + off, 16 + off, fg)
+    return img
+
+
+def quadrant_state(bits):
+    """The state icon: the occupied quadrants (bit 0 top left .. bit 3 bottom right) filled."""
+    img = Image(32, 32, PANEL)
+    for q in range(4):
+        x, y = 3 + (q % 2) * 14, 3 + (q // 2) * 14
+        img.rect(x, y, x + 12, y + 12, (46, 160, 68) if bits & (1 << q) else (95, 98, 104))
+    return img
+
+
+def panel_pictures(pics):
+    """Screen-mode bar, moderator slots and the projector picker."""
+    bar = Image(196, 34, PANEL)
+    bar.rect(0, 0, 196, 1, (170, 170, 170))
+    pics[269] = bar
+    looks = ('normal', 'pressed', 'hover', 'disabled')
+    for rid, look in zip(range(265, 269), ('pressed', 'disabled', 'normal', 'hover')):
+        pics[rid] = mode_picture('1', look)
+    # groups of four from 205: each group's first three are the quadrant pictures
+    state_of_group = {205: 0, 209: 1, 213: 2, 217: 4, 221: 8, 225: 3, 229: 5, 233: 9, 237: 6, 241: 10,
+                      245: 12, 249: 7, 253: 11, 257: 13, 270: 14, 261: 15}
+    for first, bits in state_of_group.items():
+        for i in range(4):
+            pics[first + i] = quadrant_state(bits)
+    for q, first in enumerate((209, 213, 217, 221)):
+        for rid, look in zip((first, first + 1, first + 2, first + 3), ('pressed', 'disabled', 'normal', 'hover')):
+            pics[rid] = mode_picture('Q%d' % (q + 1), look)
+    for rid, look in zip((261, 262, 263, 264), ('pressed', 'disabled', 'normal', 'hover')):
+        pics[rid] = mode_picture('4', look)
+    for rid, size, on in ((297, (200, 150), False), (298, (200, 150), True), (299, (100, 75), False),
+                          (300, (100, 75), True)):
+        img = Image(size[0], size[1], (90, 94, 100))
+        img.rect(2, 2, size[0] - 2, size[1] - 2, (46, 160, 68) if on else (225, 226, 228))
+        pics[rid] = img
+    pics[301] = dialog(240, 130, (204, 204, 204), 208)
+
+
 def wizard_page_ids():
     header = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'wizard', 'WizardSkin.h')
     with open(header) as f:
@@ -188,6 +233,7 @@ def main(out):
     panel = Image(310, 240, (204, 204, 204))  # start page panels: a plain plate, no cut, no caption
     panel.rect(0, 0, 310, 1, (170, 170, 170))
     pics[295] = panel
+    panel_pictures(pics)
     # wizard pages: 510 x 345 with the close box at 484, 5
     for rid in wizard_page_ids():
         pics[rid] = dialog(510, 345, (245, 246, 248), 483)

@@ -1,6 +1,7 @@
 // The main buttons in-process: a loopback peer plays the engine, stand-in
 // projectors answer the Start button's control-port checks, and a
 // message-only window records what the actions post and send.
+#include "EngineTranscript.h"
 #include "ProjectorSimFixture.h"
 #include "app/DottedAddress.h"
 #include "app/MainButtonRules.h"
@@ -46,42 +47,9 @@ protected:
         dlg.m_hSessionListMutex = nullptr;
         FreeMessageCatalog();
     }
-    void Sessions(std::initializer_list<std::pair<const char*, int>> sessions) {
-        dlg.m_arrSessionInfo.clear();
-        int index = 0;
-        for (const auto& s : sessions) {
-            stSessionInfo info{};
-            std::snprintf(info.szName, sizeof(info.szName), "PJ-%d", index);
-            std::strcpy(info.szAddress, s.first);
-            info.nState = s.second;
-            info.nIndex = index++;
-            dlg.m_arrSessionInfo.push_back(info);
-        }
-        dlg.m_nConnectState = 1;
-    }
-    // Every command the engine got since the last call, up to a marker sent now.
-    Strings EngineTexts() {
-        dlg.SendEngineCommand({"Marker", "Send : Marker"});
-        std::string want = Utf16Message("Marker");
-        char buf[512];
-        while (m_bytes.find(want) == std::string::npos) {
-            int r = ::recv(engine.s, buf, sizeof(buf), 0);
-            if (r <= 0) break;
-            m_bytes.append(buf, r);
-        }
-        Strings out;
-        std::string text;
-        for (size_t i = 0; i + 1 < m_bytes.size(); i += 2) {
-            if (m_bytes[i] == 0 && m_bytes[i + 1] == 0) {
-                if (text != "Marker") out.push_back(text);
-                text.clear();
-            } else {
-                text.push_back(m_bytes[i]);
-            }
-        }
-        m_bytes.clear();
-        return out;
-    }
+    void Sessions(std::initializer_list<std::pair<const char*, int>> sessions) { SetSessions(dlg, sessions); }
+    // Every command the engine got since the last call.
+    Strings EngineTexts() { return ReceivedEngineCommands(dlg, engine.s, m_bytes); }
     size_t Posted(UINT msg) {
         window.PumpUntil([] { return false; }, 20);
         return window.Of(msg).size();
@@ -250,10 +218,6 @@ TEST_F(MainButtons, WebOpensTheRootPageOfADottedAddressOnly) {
         Click(&COrbicast5Dlg::OnButtonWebClicked);
         EXPECT_EQ(c.url ? Strings{c.url} : Strings{}, platform.opened) << c.address;
     }
-    Sessions({{"10.0.0.1", 1}, {"10.0.0.2", 1}});
-    platform.opened.clear();
-    Click(&COrbicast5Dlg::OnButtonWebClicked);
-    EXPECT_TRUE(platform.opened.empty()) << "nothing chosen in the picker";
 }
 
 TEST_F(MainButtons, ConnectGreysItsButtonsEmptiesTheAttemptAndOpensTheWizard) {
