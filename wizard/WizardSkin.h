@@ -10,3 +10,5 @@
 #define SKIN_PAGE_507 345  // PC address entry
 #define SKIN_PAGE_508 346  // connecting panel
 #define SKIN_PAGE_509 347  // display selection page
+#define SKIN_PROFILE_FORM 348      // profile editor and details view (480 x 515)
+#define SKIN_MY_CONNECTION 296     // My Connection picker (480 x 330)

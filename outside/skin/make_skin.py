@@ -191,6 +191,9 @@ def main(out):
     # wizard pages: 510 x 345 with the close box at 484, 5
     for rid in wizard_page_ids():
         pics[rid] = dialog(510, 345, (245, 246, 248), 483)
+    # profile editor and details view, My Connection picker: close box at 454, 5
+    pics[348] = dialog(480, 515, (245, 246, 248), 453)
+    pics[296] = dialog(480, 330, (245, 246, 248), 453)
 
     lines = ['// Skin bitmaps, drawn by make_skin.py.']
     for rid in sorted(pics):
