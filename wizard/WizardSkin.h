@@ -10,3 +10,4 @@
 #define SKIN_PAGE_507 345  // PC address entry
 #define SKIN_PAGE_508 346  // connecting panel
 #define SKIN_PAGE_509 347  // display selection page
+#define SKIN_SCAN_SSID 348  // wireless network scan dialog (close box at 330, 5)
