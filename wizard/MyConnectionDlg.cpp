@@ -1,4 +1,5 @@
 #include "MyConnectionDlg.h"
+#include "AccessPointScan.h"
 #include "PageLayout.h"
 #include "../app/MessageCatalog.h"
 #include "ProjectorConnection501Profile.h"
@@ -84,7 +85,7 @@ LRESULT CMyConnectionDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMyConnectionDlg::OnProfileItemChanged(const NMLISTVIEW* change) {
-    if (m_bUnchecking || !RowCheckTurnedOn(change)) return;
+    if (m_bUnchecking || !CheckTurnedOn(change)) return;
     m_bUnchecking = TRUE;
     UncheckOtherRows(m_listProfile.m_hWnd, change->iItem);
     m_bUnchecking = FALSE;

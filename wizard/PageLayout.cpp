@@ -45,15 +45,3 @@ std::string ListItemText(HWND list, int row, int column) {
     ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
     return text;
 }
-
-bool RowCheckTurnedOn(const NMLISTVIEW* change) {
-    return change && change->iItem >= 0 && (change->uChanged & LVIF_STATE) &&
-           (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) &&
-           (change->uOldState & LVIS_STATEIMAGEMASK) != INDEXTOSTATEIMAGEMASK(2);
-}
-
-void UncheckOtherRows(HWND list, int row) {
-    int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int r = 0; r < count; ++r)
-        if (r != row && ListView_GetCheckState(list, r)) ListView_SetCheckState(list, r, FALSE);
-}

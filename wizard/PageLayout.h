@@ -1,7 +1,6 @@
 #pragma once
 // Placement and texts of a wizard page's controls.
 #include "../framework/WinHeaders.h"
-#include <commctrl.h>
 #include <string>
 
 class COrbicast5Dlg;
@@ -23,7 +22,3 @@ COrbicast5Dlg* WizardMainDialog();
 // Adds a list-view column of width and catalog heading.
 void AddListColumn(HWND list, int index, unsigned heading, int width);
 std::string ListItemText(HWND list, int row, int column);
-// Whether a list-view change turned a row's check box on.
-bool RowCheckTurnedOn(const NMLISTVIEW* change);
-// Unchecks every row of the list but row.
-void UncheckOtherRows(HWND list, int row);

@@ -1,4 +1,5 @@
 #include "ProfileNewDlg.h"
+#include "AccessPointScan.h"
 #include "PageLayout.h"
 #include "ProfileForm.h"
 #include "ProfileRecords.h"

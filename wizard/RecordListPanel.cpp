@@ -1,4 +1,5 @@
 #include "RecordListPanel.h"
+#include "AccessPointScan.h"
 #include "PageLayout.h"
 #include "StartPanel.h"
 #include "../app/MessageCatalog.h"
@@ -20,7 +21,7 @@ LRESULT CRecordListPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (hdr && static_cast<int>(hdr->idFrom) == m_nListID) {
             if (hdr->code == LVN_ITEMCHANGED && !m_bUnchecking) {
                 const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-                if (RowCheckTurnedOn(change)) {
+                if (CheckTurnedOn(change)) {
                     m_bUnchecking = TRUE;
                     UncheckOtherRows(m_list.m_hWnd, change->iItem);
                     m_bUnchecking = FALSE;
@@ -34,11 +35,7 @@ LRESULT CRecordListPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return CMethodPanel::WindowProc(msg, wParam, lParam);
 }
 
-int CRecordListPanel::CheckedRow() const {
-    for (int row = 0; row < m_list.GetItemCount(); ++row)
-        if (m_list.GetCheck(row)) return row;
-    return -1;
-}
+int CRecordListPanel::CheckedRow() const { return FirstCheckedRow(m_list.m_hWnd); }
 
 BOOL CRecordListPanel::RowUsable(int row) const {
     if (row < 0) return FALSE;
