@@ -224,6 +224,19 @@ void CProfileNewDlg::OnEncryptionSelChange() {
     ::EnableWindow(m_editKey.m_hWnd, keyed);
 }
 
+void CProfileNewDlg::OnScanClicked() {
+    m_strScanSSID.clear();
+    m_strScanBSSID.clear();
+    int adapter = CheckedAdapter();
+    CScanSSID scan(this);
+    scan.m_pMainDlg = m_pMainDlg;
+    scan.m_pOwner = this;
+    scan.m_nAdapterIndex = adapter >= 0 ? static_cast<WORD>(adapter) : 0xFFFF;
+    if (scan.DoModal() != 3) return;
+    ::SetDlgItemTextA(m_hWnd, IDC_PF_SSID, m_strScanSSID.c_str());
+    m_strAPMacAddress = m_strScanBSSID;
+}
+
 void CProfileNewDlg::OnClearClicked() {
     for (int row = 0; row < m_listAdapter.GetItemCount(); ++row) m_listAdapter.SetCheck(row, FALSE);
     ::SetDlgItemTextA(m_hWnd, IDC_PF_NAME, "");
@@ -332,6 +345,7 @@ BOOL CProfileNewDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IDC_PF_OK: OnOkClicked(); return TRUE;
         case IDC_PF_CANCEL: EndDialog(9); return TRUE;
         case IDC_PF_CLEAR: OnClearClicked(); return TRUE;
+        case IDC_PF_SCAN: OnScanClicked(); return TRUE;
         default: break;
         }
     }

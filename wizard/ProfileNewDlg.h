@@ -4,6 +4,7 @@
 #include "../app/SkinDialog.h"
 #include "../framework/ListCtrl.h"
 #include "ProfileData.h"
+#include "ScanSSID.h"
 #include <string>
 
 class COrbicast5Dlg;
@@ -11,7 +12,7 @@ class CProjectorConnection501Profile;
 
 // Creates or changes one connection profile in the profile panel's editing
 // fields. Results: 3 OK (fields written), 9 Cancel or close.
-class CProfileNewDlg : public CSkinDialog {
+class CProfileNewDlg : public CSkinDialog, public CScanSSIDOwner {
 public:
     static const UINT_PTR kTimerID = 1;
 
@@ -29,6 +30,7 @@ public:
     void OnAdapterItemChanged(const NMLISTVIEW* change);
     void OnNetworkModeSelChange();
     void OnEncryptionSelChange();
+    void OnScanClicked();
     void OnClearClicked();
     void OnOkClicked();
     // Whether OK may be pressed with what the controls hold now.

@@ -1,5 +1,6 @@
 // The history and profile panels hosted by a plain page, with the editor,
 // the details view and the My Connection picker they open.
+#include "WirelessDoubles.h"
 #include "WizardFixture.h"
 #include "app/DottedAddress.h"
 #include "app/HistoryFile.h"
@@ -421,4 +422,39 @@ TEST_F(ProfilePanels, ThePickerMarksTheChosenRowsOwnProfileAmongTwinAdapters) {
     }});
     EXPECT_TRUE(startsChecked);
     EXPECT_EQ("", store.GetMyConnection());
+}
+
+TEST_F(ProfilePanels, AScanReplacesTheSsidAndTheAccessPointAndATypedSsidKeepsTheScannedOne) {
+    WirelessDoubles wlan;
+    wlan.ScriptAPs({{"proj", "0011223344AA", 1}, {"next", "66778899AABB", 1}});
+    std::strcpy(dlg.m_AdapterInfo[1].szGuid, "B0000000-0000-0000-0000-000000000000");
+    dlg.m_hWlanDll = wlan.wlan;
+    dlg.m_bVistaOrLater = 1;
+    Host(profiles, IDD_PAGE501_PROFILE);
+    std::string scanned;
+    RunWith(IDC_PE_TITLE,
+            {FillWireless("scanned", "WPA2-PSK(AES)", "long-enough-key"),
+             [](HWND editor) {
+                 ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDC_PF_SCAN, BN_CLICKED), 0);
+                 return true;
+             },
+             [](HWND) {
+                 HWND scan = FindPage(IDC_WLAN_AP_LIST);
+                 if (!scan || ListView_GetItemCount(::GetDlgItem(scan, IDC_WLAN_AP_LIST)) < 2) return false;
+                 ListView_SetCheckState(::GetDlgItem(scan, IDC_WLAN_AP_LIST), 0, TRUE);
+                 ::PostMessageA(scan, WM_COMMAND, MAKEWPARAM(IDC_SCAN_OK, BN_CLICKED), 0);
+                 return true;
+             },
+             [&](HWND editor) {
+                 if (FindPage(IDC_WLAN_AP_LIST)) return false;
+                 scanned = ControlText(editor, IDC_PF_SSID);
+                 ::SetDlgItemTextA(editor, IDC_PF_SSID, "typed");
+                 return true;
+             },
+             ClickOkWhenEnabled()},
+            [&] { Command(profiles.m_hWnd, IDC_PROFILE_ADD); });
+    EXPECT_EQ("proj", scanned);
+    ASSERT_EQ(1, store.ReadInt(kKeys[1], "ProfileCount"));
+    EXPECT_EQ("typed", store.GetSSID(kKeys[1], 1));
+    EXPECT_EQ("0011223344AA", store.GetAPMacAddress(kKeys[1], 1));
 }
