@@ -205,7 +205,6 @@ TEST_F(ProfilePanels, TheDetailsViewShowsAHistoryEntryWithItsTimeAndMaskedKey) {
     Select(history.m_list, 0);
     ASSERT_TRUE(history.PropertyEnabled());
     std::string first, key, mode, encryption, pc;
-    int result = 0;
     RunWith(IDC_PD_TITLE, {[&](HWND view) {
                 first = ControlText(view, IDC_PF_NAME);
                 key = ControlText(view, IDC_PF_KEY);
@@ -216,7 +215,6 @@ TEST_F(ProfilePanels, TheDetailsViewShowsAHistoryEntryWithItsTimeAndMaskedKey) {
                 return true;
             }},
             [&] { history.OnHistoryProperty(); });
-    (void)result;
     EXPECT_EQ(StoreTimeText(ParseStoreTime("20240305101500")), first);
     EXPECT_EQ("**********", key);
     EXPECT_EQ("INFRASTRUCTURE", mode);
@@ -457,4 +455,79 @@ TEST_F(ProfilePanels, AScanReplacesTheSsidAndTheAccessPointAndATypedSsidKeepsThe
     ASSERT_EQ(1, store.ReadInt(kKeys[1], "ProfileCount"));
     EXPECT_EQ("typed", store.GetSSID(kKeys[1], 1));
     EXPECT_EQ("0011223344AA", store.GetAPMacAddress(kKeys[1], 1));
+}
+
+TEST_F(ProfilePanels, TheEditorsModeSwitchKeepsOrDropsTheEncryptionAndAWiredAdapterNeedsOnlyAddresses) {
+    Host(profiles, IDD_PAGE501_PROFILE);
+    CProfileNewDlg editor(&profiles);
+    editor.m_pMainDlg = &dlg;
+    editor.m_pOwner = &profiles;
+    auto mode = [](HWND e, int m) {
+        ::SendDlgItemMessageA(e, IDC_PE_MODE, CB_SETCURSEL, m, 0);
+        ::SendMessageA(e, WM_COMMAND, MAKEWPARAM(IDC_PE_MODE, CBN_SELCHANGE), 0);
+    };
+    auto enabled = [](HWND e, int id) { return ::IsWindowEnabled(::GetDlgItem(e, id)) != FALSE; };
+    std::string toAccessPoint, toAdHoc;
+    int codeAfterAdHoc = 0;
+    bool keyAfterAdHoc = true, wirelessOnWired = true, okBeforeAddresses = true, okWithAddresses = false;
+    int result = RunPageWith(editor, IDC_PE_TITLE, {
+        FillWireless("modes", "WPA2-PSK(TKIP)", "long-enough-key"),
+        [&](HWND e) {
+            mode(e, 2);
+            toAccessPoint = ControlText(e, IDC_PE_ENCRYPTION);
+            mode(e, 0);
+            toAdHoc = ControlText(e, IDC_PE_ENCRYPTION);
+            codeAfterAdHoc = editor.m_nEncryption;
+            keyAfterAdHoc = enabled(e, IDC_PF_KEY);
+            // The wired adapter greys the wireless settings; the addresses stay required.
+            ListView_SetCheckState(::GetDlgItem(e, IDC_PF_ADAPTERS), 0, TRUE);
+            wirelessOnWired = enabled(e, IDC_PE_MODE) || enabled(e, IDC_PF_SSID) || enabled(e, IDC_PF_SCAN);
+            ::SendDlgItemMessageA(e, IDC_PE_PC_MASK, IPM_CLEARADDRESS, 0, 0);
+            okBeforeAddresses = editor.InputComplete() != FALSE;
+            ::SendDlgItemMessageA(e, IDC_PE_PC_MASK, IPM_SETADDRESS, 0, MAKEIPADDRESS(255, 255, 255, 0));
+            okWithAddresses = editor.InputComplete() != FALSE;
+            ::PostMessageA(e, WM_COMMAND, MAKEWPARAM(IDC_PF_OK, BN_CLICKED), 0);
+            return true;
+        }});
+    EXPECT_EQ(3, result);
+    EXPECT_EQ("WPA2-PSK(TKIP)", toAccessPoint);
+    EXPECT_EQ("OFF", toAdHoc);
+    EXPECT_EQ(0, codeAfterAdHoc);
+    EXPECT_FALSE(keyAfterAdHoc);
+    EXPECT_FALSE(wirelessOnWired);
+    EXPECT_FALSE(okBeforeAddresses);
+    EXPECT_TRUE(okWithAddresses);
+    EXPECT_EQ(kKeys[0], profiles.m_strEditAdapterKey);
+    EXPECT_EQ("", profiles.m_strEditNetworkKey) << "a wired profile keeps no key";
+    EXPECT_EQ("", profiles.m_strEditSSID);
+    EXPECT_EQ(-1, profiles.m_nEditNetworkMode);
+}
+
+TEST_F(ProfilePanels, TheDetailsViewOfAProfileShowsNoWirelessSettingsForAWiredAdapterAndOnlyTheNameForARemovedOne) {
+    Host(profiles, IDD_PAGE501_PROFILE);
+    struct Case { const char* key; const char* address; const char* ssid; } cases[] = {
+        {kKeys[0], "10.1.0.9", ""}, {"{E0000000-0000-0000-0000-000000000000}", "", ""}, {kKeys[1], "10.1.0.9", "office"}};
+    for (const Case& c : cases) {
+        profiles.m_strEditName = "Shown";
+        profiles.m_strEditSSID = "office";
+        profiles.m_nEditNetworkMode = 1;
+        profiles.m_nEditEncryption = 3;
+        profiles.m_strEditAdapterKey = c.key;
+        ParseDottedAddress("10.1.0.9", &profiles.m_dwEditProjectorIP);
+        CProfileNewDetail view(&profiles);
+        view.m_pMainDlg = &dlg;
+        view.m_pOwner = &profiles;
+        std::string name, address, ssid;
+        int result = RunPageWith(view, IDC_PD_TITLE, {[&](HWND v) {
+            name = ControlText(v, IDC_PF_NAME);
+            address = ControlText(v, IDC_PD_PJT_IP);
+            ssid = ControlText(v, IDC_PF_SSID);
+            ::PostMessageA(v, WM_CLOSE, 0, 0);
+            return true;
+        }});
+        EXPECT_EQ(3, result) << "the close box ends the view with 3 as well";
+        EXPECT_EQ("Shown", name);
+        EXPECT_EQ(c.address, address) << c.key;
+        EXPECT_EQ(c.ssid, ssid) << c.key;
+    }
 }
