@@ -9,6 +9,7 @@
 #include "wizard/MyConnectionDlg.h"
 #include "wizard/ProfileNewDetail.h"
 #include "wizard/ProfileNewDlg.h"
+#include "wizard/ProjectorConnection501.h"
 #include "wizard/ProjectorConnection501History.h"
 #include "wizard/ProjectorConnection501Profile.h"
 #include "wizard/StartPanel.h"
@@ -529,5 +530,40 @@ TEST_F(ProfilePanels, TheDetailsViewOfAProfileShowsNoWirelessSettingsForAWiredAd
         EXPECT_EQ("Shown", name);
         EXPECT_EQ(c.address, address) << c.key;
         EXPECT_EQ(c.ssid, ssid) << c.key;
+    }
+}
+
+TEST_F(ProfilePanels, TheStartPageConnectsWithTheCheckedProfileOrHistoryEntry) {
+    AddProfile(1, "Office", "20240101000000", "office-net");
+    AddHistory(3, "Hall", "10.0.0.8", "20240101100000");
+    struct Case { int radio, list, method; const char* ssid; const char* address; WORD adapter; } cases[] = {
+        {IDC_RADIO_PROFILE, IDC_PROFILE_LIST, 2, "office-net", "10.1.0.9", 1},
+        {IDC_RADIO_HISTORY, IDC_HISTORY_LIST, 3, "hall", "10.0.0.8", 3},
+    };
+    for (const Case& c : cases) {
+        dlg.m_nCurrentAdapter = 0xFFFF;
+        CProjectorConnection501 start(&dlg);
+        bool disabledBeforeCheck = false;
+        int result = RunPageWith(start, IDC_RADIO_MYCONNECTION, {[&](HWND open) {
+            ClickControl(open, c.radio);
+            HWND list = nullptr;
+            for (HWND p = ::GetWindow(open, GW_CHILD); p && !list; p = ::GetWindow(p, GW_HWNDNEXT))
+                list = ::GetDlgItem(p, c.list);
+            EXPECT_NE(nullptr, list);
+            if (!list) {
+                ClickControl(open, IDC_PAGE_EXIT);
+                return true;
+            }
+            disabledBeforeCheck = !::IsWindowEnabled(::GetDlgItem(open, IDC_PAGE_CONNECT));
+            ListView_SetCheckState(list, 0, TRUE);
+            ClickControl(open, IDC_PAGE_CONNECT);
+            return true;
+        }});
+        EXPECT_EQ(7, result) << c.method;
+        EXPECT_TRUE(disabledBeforeCheck) << c.method;
+        EXPECT_EQ(c.method, dlg.m_nConnectMethod);
+        EXPECT_EQ(c.ssid, dlg.m_strSSID);
+        EXPECT_EQ(c.address, dlg.m_strProjectorAddress);
+        EXPECT_EQ(c.adapter, dlg.m_nCurrentAdapter);
     }
 }
