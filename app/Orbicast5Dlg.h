@@ -340,8 +340,16 @@ public:
     void ResumePasscodeMethod();
     // Wireless join
     void WlanInit();
+    void WlanExit();
+    BOOL IsVEXTREL2Service();
     void DisconnectWirelessLAN();
+    void DeleteWirelessProfile(int index);
     BOOL GetConnectedSSID(char ssid[33]);
+    void GetCurrentWirelessSettings(int index, int* encryption, char* ssid, int* infrastructure);
+    // Takes over the helper program a join started (closing the handles of an earlier one).
+    void KeepWpaHelper(HANDLE process, HANDLE thread);
+    // Ends the helper program by its handle and closes the handles.
+    void EndWpaHelper();
 
     // Firewall exceptions (OC_Firewall) and the network-location prompt
     BOOL CheckFirewallSettings();
@@ -493,10 +501,12 @@ public:
     int m_bFirewallExceptionAdded = 0;
     int m_bWzcStopped = 0;
     int m_bWirelessConnected = 0;
+    HANDLE m_hHelperProcess = nullptr, m_hHelperThread = nullptr;  // the wireless helper program
     CAddressList m_arrEnabledAdapter;
     // Guards the DHCP switch and the saved fixed settings (written by the connect thread).
     std::mutex m_savedAddressLock;
     int m_bSwitchedToDhcp = 0;
+    std::string m_strSwitchedAdapterKey;  // the adapter the DHCP switch changed
     CAddressList m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway, m_arrSavedGatewayMetric;
 
 private:

@@ -2,6 +2,7 @@
 #include "Orbicast5App.h"
 #include "StoreRecord.h"
 #include "StoredValue.h"
+#include "DottedAddress.h"
 
 std::string CProfileFile::Path() const {
     COrbicast5App* app = theOrbicastApp();
@@ -74,4 +75,42 @@ void CProfileFile::ReadProfile(const char* key, int n, stProfileData* p) {
     CopyBounded(p->szProfileName, sizeof(p->szProfileName), GetProfileName(key, n));
     p->tmCreated = ParseStoreTime(GetCreatedTime(key, n));
     p->nProfileNumber = n;
+}
+
+std::vector<stProfileData> CProfileFile::ReadAdapterProfiles(const char* key) {
+    std::vector<stProfileData> profiles;
+    int count = ReadInt(key, "ProfileCount");
+    for (int n = 1; n <= count; ++n) {
+        profiles.emplace_back();
+        ReadProfile(key, n, &profiles.back());
+    }
+    return profiles;
+}
+
+std::vector<stProfileData> CProfileFile::ReadTableProfiles(const stAdapterInfo* table, int count, size_t max) {
+    std::vector<stProfileData> profiles;
+    for (int a = 0; a < count && a < 32 && profiles.size() < max; ++a) {
+        const char* key = table[a].szKey;
+        int n = ReadInt(key, "ProfileCount");
+        for (int i = 1; i <= n && profiles.size() < max; ++i) {
+            profiles.emplace_back();
+            ReadProfile(key, i, &profiles.back());
+        }
+    }
+    return profiles;
+}
+
+void CProfileFile::WriteProfile(const char* key, int n, const stProfileData& p, const char* createdTime) {
+    SetProfileName(key, n, p.szProfileName);
+    SetSSID(key, n, p.szSSID);
+    SetEncryption(key, n, p.nEncryption);
+    SetEncryptionKey(key, n, p.szNetworkKey);
+    SetMode(key, n, p.nNetworkMode);
+    SetProjectorIP(key, n, FormatDottedAddress(p.dwProjectorIP).c_str());
+    SetProjectorSubnet(key, n, FormatDottedAddress(p.dwProjectorMask).c_str());
+    SetAuthPassword(key, n, p.szAuthPassword);
+    SetPCIP(key, n, FormatDottedAddress(p.dwPCIP).c_str());
+    SetPCSubnet(key, n, FormatDottedAddress(p.dwPCMask).c_str());
+    SetAPMacAddress(key, n, p.szAPMacAddress);
+    SetCreatedTime(key, n, createdTime);
 }

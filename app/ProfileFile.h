@@ -1,6 +1,7 @@
 #pragma once
 #include "StoreFile.h"
 #include "../wizard/ProfileData.h"
+#include "../link/AdapterInfo.h"
 
 // The profile file: saved connection profiles per adapter and the My
 // Connection mark. Path: the application's m_strProfilePath.
@@ -51,6 +52,13 @@ public:
 
     // Profile n of an adapter as a record; every text field cut to its width.
     void ReadProfile(const char* key, int n, stProfileData* profile);
+    // Every profile of an adapter, in section order.
+    std::vector<stProfileData> ReadAdapterProfiles(const char* key);
+    // The profiles of the table's adapters, in table order, at most max.
+    std::vector<stProfileData> ReadTableProfiles(const stAdapterInfo* table, int count, size_t max);
+    // Writes a record's keys into section (key, n); PJT_NAME, PJT_MAC and
+    // PJT_DHCP are left as they are. createdTime is the 14-digit text.
+    void WriteProfile(const char* key, int n, const stProfileData& profile, const char* createdTime);
 
 protected:
     std::string Path() const override;

@@ -29,6 +29,15 @@ bool CStoreFile::HasKey(const char* section, const char* key) {
     return ReadString(section, key, "\n") != "\n";
 }
 
+bool CStoreFile::HasSection(const char* section) {
+    char buf[4];
+    return ::GetPrivateProfileSectionA(section, buf, sizeof(buf), Path().c_str()) > 0;
+}
+
+void CStoreFile::DeleteSection(const char* section) {
+    ::WritePrivateProfileStringA(section, nullptr, nullptr, Path().c_str());
+}
+
 std::vector<std::string> CStoreFile::SectionNames() {
     std::vector<char> buf(4096);
     for (;;) {

@@ -12,6 +12,8 @@ public:
     void WriteInt(const char* section, const char* key, int value);
     void WriteString(const char* section, const char* key, const char* text);
     bool HasKey(const char* section, const char* key);
+    bool HasSection(const char* section);
+    void DeleteSection(const char* section);
     // Every section of the file, in file order.
     std::vector<std::string> SectionNames();
 

@@ -3,6 +3,7 @@
 #include "HistoryFile.h"
 #include "ProfileFile.h"
 #include "StoredValue.h"
+#include "../wizard/ProfileRecords.h"
 #include <cstdio>
 #include <cstring>
 
@@ -59,33 +60,21 @@ void COrbicast5Dlg::RegisterMyConnection() {
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::RegisterMyConnection", 255, this);
     const int kMaxProfiles = 20;
     CProfileFile store;
-    std::vector<stProfileData> profiles;
     int adapters = m_nAdapterCount < 32 ? m_nAdapterCount : 32;
-    for (int a = 0; a < adapters && static_cast<int>(profiles.size()) < kMaxProfiles; ++a) {
-        const char* key = m_AdapterInfo[a].szKey;
-        int count = store.ReadInt(key, "ProfileCount");
-        for (int n = 1; n <= count && static_cast<int>(profiles.size()) < kMaxProfiles; ++n) {
-            profiles.emplace_back();
-            store.ReadProfile(key, n, &profiles.back());
-        }
-    }
+    std::vector<stProfileData> profiles = store.ReadTableProfiles(m_AdapterInfo, adapters, kMaxProfiles);
     if (static_cast<int>(profiles.size()) >= kMaxProfiles) return;
     // No adapter chosen: there is no section to save under.
     if (m_nCurrentAdapter >= adapters) return;
 
-    char name[32];
-    for (int i = 1;; ++i) {
-        std::snprintf(name, sizeof(name), "Profile-%d", i);
-        bool taken = false;
-        for (const stProfileData& p : profiles) taken = taken || _stricmp(p.szProfileName, name) == 0;
-        if (!taken) break;
-    }
+    std::vector<std::string> names;
+    for (const stProfileData& p : profiles) names.push_back(p.szProfileName);
+    std::string name = FreeProfileName(names);
 
     const char* key = m_AdapterInfo[m_nCurrentAdapter].szKey;
     int number = store.ReadInt(key, "ProfileCount") + 1;
     SYSTEMTIME now;
     ::GetLocalTime(&now);
-    store.SetProfileName(key, number, name);
+    store.SetProfileName(key, number, name.c_str());
     store.SetSSID(key, number, Cut(m_strSSID, 32).c_str());
     store.SetEncryption(key, number, m_nEncryption);
     store.SetEncryptionKey(key, number, Cut(m_strNetworkKey, 63).c_str());

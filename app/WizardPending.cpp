@@ -8,10 +8,3 @@ void COrbicast5Dlg::OnConnectMethodChosen() {
     LeaveWizard();
 }
 void COrbicast5Dlg::ResumePasscodeMethod() { LeaveWizard(); }
-
-void COrbicast5Dlg::WlanInit() {}
-void COrbicast5Dlg::DisconnectWirelessLAN() {}
-BOOL COrbicast5Dlg::GetConnectedSSID(char ssid[33]) {
-    ssid[0] = '\0';
-    return FALSE;
-}

@@ -1,4 +1,5 @@
 #include "AdapterTable.h"
+#include "ScopedLibrary.h"
 #include "../app/Orbicast5Dlg.h"
 #include "../libs/OC_NwAdapter/AdapterRegistryInfo.h"
 #include <cstdio>
@@ -26,26 +27,15 @@ typedef LONG(WINAPI* RegistryInfoFn)(stAdapterRegistryInfo*);
 typedef int(WINAPI* AdapterTestFn)(const char*);
 typedef BOOL(WINAPI* ConnectionNameFn)(const char*, char*, unsigned);
 
-// OC_NwAdapter for one operation: loaded by name, freed when it goes.
-class CNwAdapterLibrary {
+// OC_NwAdapter for one operation.
+class CNwAdapterLibrary : public CScopedLibrary {
 public:
-    CNwAdapterLibrary() : m_module(::LoadLibraryA("OC_NwAdapter.dll")) {}
-    ~CNwAdapterLibrary() {
-        if (m_module) ::FreeLibrary(m_module);
-    }
-    bool loaded() const { return m_module != nullptr; }
-    template <class Fn>
-    Fn Bind(const char* name) const {
-        return m_module ? reinterpret_cast<Fn>(::GetProcAddress(m_module, name)) : nullptr;
-    }
+    CNwAdapterLibrary() : CScopedLibrary("OC_NwAdapter.dll") {}
     // One adapter test by key: the export's answer, 0 when it is missing.
     int Test(const char* name, const char* key) const {
         AdapterTestFn fn = Bind<AdapterTestFn>(name);
         return fn ? fn(key) : 0;
     }
-
-private:
-    HMODULE m_module;
 };
 
 void CopyText(char* out, size_t size, const char* text) {

@@ -1,4 +1,5 @@
 #include "FirewallSetup.h"
+#include "ScopedLibrary.h"
 #include "../app/Orbicast5Dlg.h"
 #include "../app/PlatformCalls.h"
 #include <cstdio>
@@ -42,19 +43,9 @@ std::string ProgramPath() {
 }
 
 // OC_Firewall for one operation.
-class CFirewallLibrary {
+class CFirewallLibrary : public CScopedLibrary {
 public:
-    CFirewallLibrary() : m_module(::LoadLibraryA("OC_Firewall.dll")) {}
-    ~CFirewallLibrary() {
-        if (m_module) ::FreeLibrary(m_module);
-    }
-    template <class Fn>
-    Fn Bind(const char* name) const {
-        return m_module ? reinterpret_cast<Fn>(::GetProcAddress(m_module, name)) : nullptr;
-    }
-
-private:
-    HMODULE m_module;
+    CFirewallLibrary() : CScopedLibrary("OC_Firewall.dll") {}
 };
 
 void Trace(COrbicast5Dlg* dlg, const char* format, int value) {

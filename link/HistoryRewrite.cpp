@@ -19,21 +19,13 @@ private:
     std::string m_path;
 };
 
-int CompareTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-    const WORD x[6] = {a.wYear, a.wMonth, a.wDay, a.wHour, a.wMinute, a.wSecond};
-    const WORD y[6] = {b.wYear, b.wMonth, b.wDay, b.wHour, b.wMinute, b.wSecond};
-    for (int i = 0; i < 6; ++i)
-        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-    return 0;
-}
-
 std::string TimeText(const stStoreTime& t) {
     return t.bValid ? FormatStoreTime(t.time) : std::string("-1-1-1-1-1-1");
 }
 }  // namespace
 
 bool HistoryNewer(const stStoreTime& a, const stStoreTime& b) {
-    return a.bValid && b.bValid && CompareTime(a.time, b.time) > 0;
+    return a.bValid && b.bValid && CompareStoreTimes(a.time, b.time) > 0;
 }
 
 void InsertHistoryByTime(std::vector<stHistoryRewriteEntry>& list, const stHistoryRewriteEntry& entry,

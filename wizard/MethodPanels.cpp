@@ -1,8 +1,10 @@
 #include "MethodPanels.h"
 #include "../res/resource.h"
 #include "ProjectorConnection501.h"
+#include "ProjectorConnection501History.h"
 #include "ProjectorConnection501List.h"
 #include "ProjectorConnection501Passcode.h"
+#include "ProjectorConnection501Profile.h"
 
 namespace {
 const int kPanelX = 190, kPanelY = 50, kPanelWidth = 310, kPanelHeight = 240;
@@ -29,8 +31,8 @@ CSkinDialog* CreateMethodPanel(int method, COrbicast5Dlg* main, CWnd* page) {
     switch (method) {
     case kMethodList: return MakePanel<CProjectorConnection501List>(main, page);
     case kMethodPasscode: return MakePanel<CProjectorConnection501Passcode>(main, page);
-    case kMethodProfile: return MakePanel<CPendingMethodPanel>(main, page);       // profiles, template 168
-    case kMethodHistory: return MakePanel<CPendingMethodPanel>(main, page);       // history, template 169
+    case kMethodProfile: return MakePanel<CProjectorConnection501Profile>(main, page);
+    case kMethodHistory: return MakePanel<CProjectorConnection501History>(main, page);
     case kMethodManual: return MakePanel<CPendingMethodPanel>(main, page);        // manual entry, template 170
     case kMethodMyConnection: return MakePanel<CPendingMethodPanel>(main, page);  // My Connection, template 171
     default: return nullptr;

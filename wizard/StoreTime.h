@@ -18,6 +18,15 @@ inline std::string FormatStoreTime(const SYSTEMTIME& t) {
     return text;
 }
 
+// -1, 0 or 1 as a is earlier than, equal to or later than b (to the second).
+inline int CompareStoreTimes(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    const WORD x[6] = {a.wYear, a.wMonth, a.wDay, a.wHour, a.wMinute, a.wSecond};
+    const WORD y[6] = {b.wYear, b.wMonth, b.wDay, b.wHour, b.wMinute, b.wSecond};
+    for (int i = 0; i < 6; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
 // The 14-digit form back; anything else, or an impossible date, is invalid.
 inline stStoreTime ParseStoreTime(const std::string& text) {
     stStoreTime result{};

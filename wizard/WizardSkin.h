@@ -10,3 +10,6 @@
 #define SKIN_PAGE_507 345  // PC address entry
 #define SKIN_PAGE_508 346  // connecting panel
 #define SKIN_PAGE_509 347  // display selection page
+#define SKIN_PROFILE_FORM 349      // profile editor and details view (480 x 515)
+#define SKIN_MY_CONNECTION 296     // My Connection picker (480 x 330)
+#define SKIN_SCAN_SSID 348  // wireless network scan dialog (close box at 330, 5)

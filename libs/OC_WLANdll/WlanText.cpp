@@ -40,7 +40,7 @@ void ConvertBssidList(const BYTE* answer, size_t size, stAPInfo** list, int* cou
     size_t items = size >= 4 ? ReadU32(answer) : 0;
     size_t room = size >= 4 ? (size - 4) / kMinBssidEntry : 0;
     if (items > room) items = room;
-    stAPInfo* aps = (stAPInfo*)calloc(items ? items : 1, sizeof(stAPInfo));
+    stAPInfo* aps = (stAPInfo*)::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, (items ? items : 1) * sizeof(stAPInfo));
     size_t done = 0, offset = 4;
     while (aps && done < items && offset + 4 <= size) {
         size_t length = ReadU32(answer + offset);

@@ -26,8 +26,8 @@ const size_t kBssidListSize = 10508;
 // An entry must reach past its infrastructure mode at offset 92.
 const size_t kMinBssidEntry = 96;
 
-// Converts a BSSID list answer into a zero-filled stAPInfo array (caller
-// frees it with free()). Stops at an entry that is too short or runs past
+// Converts a BSSID list answer into a zero-filled stAPInfo array from the
+// process heap (the caller releases it with HeapFree(GetProcessHeap(), 0, p)). Stops at an entry that is too short or runs past
 // the buffer; *count is the number of entries converted.
 void ConvertBssidList(const BYTE* answer, size_t size, stAPInfo** list, int* count);
 

@@ -53,7 +53,7 @@ bool DesiredBssidList(const char* bssid, DOT11_BSSID_LIST* list) {
 
 bool ConvertBssList(const WLAN_BSS_LIST& bss, stAPInfo** list, DWORD* count) {
     DWORD n = bss.dwNumberOfItems;
-    stAPInfo* aps = (stAPInfo*)calloc(n ? n : 1, sizeof(stAPInfo));
+    stAPInfo* aps = (stAPInfo*)::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, (n ? n : 1) * sizeof(stAPInfo));
     if (!aps) return false;
     for (DWORD i = 0; i < n; ++i) {
         const WLAN_BSS_ENTRY& e = bss.wlanBssEntries[i];

@@ -23,7 +23,8 @@ void SsidToText(const DOT11_SSID& ssid, char text[33]);
 // either case, any other character 0); false for any other length.
 bool DesiredBssidList(const char* bssid, DOT11_BSSID_LIST* list);
 
-// A zero-filled stAPInfo array (free() releases it) of every BSS entry.
+// A zero-filled stAPInfo array of every BSS entry, from the process heap
+// (the caller releases it with HeapFree(GetProcessHeap(), 0, p)).
 bool ConvertBssList(const WLAN_BSS_LIST& bss, stAPInfo** list, DWORD* count);
 
 // Loads an XML file through MSXML 6.0 and gives its text back. The calling

@@ -234,9 +234,13 @@ def main(out):
     panel.rect(0, 0, 310, 1, (170, 170, 170))
     pics[295] = panel
     panel_pictures(pics)
+    pics[348] = dialog(360, 250, (245, 246, 248), 329)  # wireless network scan dialog
     # wizard pages: 510 x 345 with the close box at 484, 5
     for rid in wizard_page_ids():
         pics[rid] = dialog(510, 345, (245, 246, 248), 483)
+    # profile editor and details view, My Connection picker: close box at 454, 5
+    pics[349] = dialog(480, 515, (245, 246, 248), 453)
+    pics[296] = dialog(480, 330, (245, 246, 248), 453)
 
     lines = ['// Skin bitmaps, drawn by make_skin.py.']
     for rid in sorted(pics):

@@ -152,7 +152,7 @@ TEST(NdisAccess, ListScansThenReadsTheFullAnswer) {
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(list[0].SSID, "proj");
     EXPECT_EQ(list[0].infrastructure, 1);
-    free(list);
+    EXPECT_TRUE(::HeapFree(::GetProcessHeap(), 0, list));  // the process-heap contract
     EXPECT_EQ(d.SetOids(), std::vector<DWORD>{OID_LIST_SCAN});
     const Request* q = d.Find(IOCTL_NDISPROT_QUERY_OID, OID_BSSID_LIST);
     ASSERT_NE(q, nullptr);

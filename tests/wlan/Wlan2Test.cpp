@@ -274,7 +274,7 @@ TEST_F(Wlan2Dll, BssListBecomesAccessPointRecords) {
     EXPECT_STREQ(list[1].SSID, "adhoc");
     EXPECT_EQ(list[1].infrastructure, 0);
     EXPECT_EQ(0, memcmp(list[1].reserved1, "\0\0\0\0\0\0", 6));
-    free(list);
+    EXPECT_TRUE(::HeapFree(::GetProcessHeap(), 0, list));  // the process-heap contract
 
     s->bssCount = 0;
     list = nullptr;
@@ -282,7 +282,7 @@ TEST_F(Wlan2Dll, BssListBecomesAccessPointRecords) {
     ASSERT_EQ(Get<BssListFn>("OC_WLAN_GetBssList")(kGuid, &list, &count), 1);
     EXPECT_EQ(count, 0u);
     EXPECT_NE(list, nullptr);
-    free(list);
+    EXPECT_TRUE(::HeapFree(::GetProcessHeap(), 0, list));  // the process-heap contract
 
     s->result = ERROR_INVALID_STATE;
     list = (stAPInfo*)this;

@@ -90,7 +90,7 @@ TEST(WlanText, ListWalkConvertsEveryWholeEntry) {
         EXPECT_EQ(0, memcmp(list[i].reserved1, "\0\0\0\0\0\0", 6));
         EXPECT_EQ(0, memcmp(list[i].reserved2, "\0\0\0", 3));
     }
-    free(list);
+    EXPECT_TRUE(::HeapFree(::GetProcessHeap(), 0, list));  // the process-heap contract
 }
 
 TEST(WlanText, ListWalkStopsAtABadEntry) {
@@ -115,7 +115,7 @@ TEST(WlanText, ListWalkStopsAtABadEntry) {
         if (count > 0) {
             EXPECT_STREQ(list[0].SSID, "net") << c.what;
         }
-        free(list);
+        EXPECT_TRUE(::HeapFree(::GetProcessHeap(), 0, list));  // the process-heap contract
     }
 }
 

@@ -1,0 +1,118 @@
+#include "ProfileRecords.h"
+#include "../app/DottedAddress.h"
+#include <cstdio>
+#include <cstring>
+
+std::string StoreTimeText(const stStoreTime& time) {
+    if (!time.bValid) return std::string();
+    char date[128] = {0}, clock[128] = {0};
+    ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time.time, nullptr, date, sizeof(date));
+    ::GetTimeFormatA(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE, &time.time, nullptr, clock, sizeof(clock));
+    char text[260];
+    std::snprintf(text, sizeof(text), "%s %s", date, clock);
+    return text;
+}
+
+std::vector<int> NewestFirstOrder(const std::vector<stStoreTime>& times) {
+    std::vector<int> rows;
+    for (int record = 0; record < static_cast<int>(times.size()); ++record) {
+        size_t at = rows.size();
+        if (times[record].bValid)
+            for (size_t row = 0; row < rows.size(); ++row) {
+                const stStoreTime& other = times[rows[row]];
+                if (other.bValid && CompareStoreTimes(other.time, times[record].time) <= 0) {
+                    at = row;
+                    break;
+                }
+            }
+        rows.insert(rows.begin() + at, record);
+    }
+    return rows;
+}
+
+std::string FreeProfileName(const std::vector<std::string>& names) {
+    for (int d = 1; d <= kMaxListedRecords; ++d) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Profile-%d", d);
+        bool taken = false;
+        for (const std::string& n : names) taken = taken || _stricmp(n.c_str(), name) == 0;
+        if (!taken) return name;
+    }
+    return std::string();
+}
+
+int FindAdapterIndex(const stAdapterInfo* table, int count, const char* key) {
+    for (int i = 0; table && key && i < count && i < 32; ++i)
+        if (std::strcmp(table[i].szKey, key) == 0) return i;
+    return -1;
+}
+
+AdapterPlace FindAdapterPlace(const stAdapterInfo* table, int count, const char* key) {
+    int i = FindAdapterIndex(table, count, key);
+    if (i < 0) return kAdapterMissing;
+    return table[i].bExist ? kAdapterPresent : kAdapterAbsent;
+}
+
+int FindProfileRow(const stProfileData* records, int count, const std::string& name, const std::string& timeText) {
+    for (int i = 0; i < count; ++i)
+        if (name == records[i].szProfileName && timeText == StoreTimeText(records[i].tmCreated)) return i;
+    return -1;
+}
+
+int FindHistoryRow(const stHistoryData* records, int count, const std::string& name, const std::string& address,
+                   const std::string& timeText) {
+    for (int i = 0; i < count; ++i) {
+        if (name == records[i].szProjectorName && address == FormatDottedAddress(records[i].dwProjectorIP) &&
+            timeText == StoreTimeText(records[i].tmLastConnected))
+            return i;
+    }
+    return -1;
+}
+
+std::vector<int> EncryptionCodesForMode(int mode) {
+    switch (mode) {
+    case 0: return {0, 1, 2};
+    case 1: return {0, 1, 2, 3, 4, 6, 5};
+    case 2: return {0, 3, 4, 6, 5};
+    default: return {};
+    }
+}
+
+const char* EncryptionText(int code) {
+    static const char* const texts[] = {"OFF",          "WEP64bit",       "WEP128bit",     "WPA-PSK(TKIP)",
+                                        "WPA-PSK(AES)", "WPA2-PSK(AES)", "WPA2-PSK(TKIP)"};
+    return code >= 0 && code <= 6 ? texts[code] : "";
+}
+
+const char* NetworkModeText(int mode) {
+    static const char* const texts[] = {"AD-HOC", "INFRASTRUCTURE", "SIMPLE ACCESS POINT"};
+    return mode >= 0 && mode <= 2 ? texts[mode] : nullptr;
+}
+
+bool KeyLengthFits(int code, size_t length) {
+    switch (code) {
+    case 0: return true;
+    case 1: return length == 5 || length == 10;
+    case 2: return length == 13 || length == 26;
+    case 3:
+    case 4:
+    case 5:
+    case 6: return length >= 8 && length <= 63;
+    default: return false;
+    }
+}
+
+int KeyLimitForCode(int code) {
+    switch (code) {
+    case 1: return 10;
+    case 2: return 26;
+    default: return 63;
+    }
+}
+
+bool SameProfileSettings(const stProfileData& a, const stProfileData& b) {
+    return std::strcmp(a.szSSID, b.szSSID) == 0 && a.nEncryption == b.nEncryption &&
+           std::strcmp(a.szNetworkKey, b.szNetworkKey) == 0 && a.nNetworkMode == b.nNetworkMode &&
+           a.dwProjectorIP == b.dwProjectorIP && a.dwProjectorMask == b.dwProjectorMask &&
+           std::strcmp(a.szAuthPassword, b.szAuthPassword) == 0 && a.dwPCIP == b.dwPCIP && a.dwPCMask == b.dwPCMask;
+}
