@@ -305,3 +305,31 @@ TEST_F(WirelessJoin, LeavingTheNetworkDisconnectsSessionsAndRestoresTheSwitchedA
         << "the adapter that was switched, not the current one";
     EXPECT_EQ(std::string::npos, log.find(std::string("RestoreStaticAddresses(") + kKey));
 }
+
+TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheServices) {
+    dlg.m_bVistaOrLater = 1;
+    dlg.m_nCurrentAdapter = 0;
+    dlg.m_bWirelessConnected = 1;
+    dlg.m_bWzcStopped = 1;
+    dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
+    std::string command = "\"" + ProgramFolder() + "Vellmark.exe\" -i " + kKey;
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION helper{};
+    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &helper));
+    HANDLE watch = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), helper.hProcess, ::GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
+    dlg.KeepWpaHelper(helper.hProcess, helper.hThread);
+
+    dlg.AppExit();
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch, 5000));
+    ::CloseHandle(watch);
+    EXPECT_EQ(nullptr, dlg.m_hHelperProcess);
+    EXPECT_EQ(0, dlg.m_bWirelessConnected);
+    EXPECT_EQ(0, dlg.m_bWzcStopped);
+    EXPECT_EQ(nullptr, dlg.m_hWlanDll);
+    EXPECT_EQ(std::string("Disconect ") + kGuid + "\r\nDeleteProfile " + kGuid + "|Orbicast\r\n", wlan.Calls("OC_WLANdll2"));
+    EXPECT_EQ("StopService Wlansvc\r\n", wlan.CallsAfterAttach("OC_WLANdll"));
+}
