@@ -309,6 +309,8 @@ public:
     void OnPage509Result(int result);
     void OnMessageAnswer(int kind, int answer);
     INT_PTR RunMethodPage(int page);
+    INT_PTR RunWirelessSettingsPage();  // page 502
+    INT_PTR RunManualWirelessPage();    // page 504
     int StepFrame(int step, WPARAM wParam, LPARAM lParam, const std::function<INT_PTR()>& runPage);
     // m_nMessageID := kind (and the detail unless it is -1), then the message step is posted.
     void ShowMessageKind(int kind, int detail = -1);

@@ -149,7 +149,8 @@ void COrbicast5Dlg::OnPage501Result(int result) {
 // Pages 502 to 507 come with the connection methods; until then each step
 // ends as its page's close box would.
 INT_PTR COrbicast5Dlg::RunMethodPage(int page) {
-    (void)page;
+    if (page == 502) return RunWirelessSettingsPage();
+    if (page == 504) return RunManualWirelessPage();
     return 0;
 }
 

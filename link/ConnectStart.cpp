@@ -124,6 +124,7 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
     SetConnectThreadSlot(this, nullptr);
     ConnectThreadReport* report = (ConnectThreadReport*)lParam;
     if (!report) return TRUE;
+    KeepWpaHelper(report->hHelperProcess, report->hHelperThread);
     if (report->bSetPCSettings) {
         DWORD address = 0, mask = 0;
         ParseDottedAddress(report->strPCAddress, &address);

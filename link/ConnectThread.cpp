@@ -78,11 +78,8 @@ BOOL CConnectThread::PreTranslateMessage(MSG* msg) {
         return CWinThread::PreTranslateMessage(msg);
     Log("Function : CConnectThread::PreTranslateMessage(WM_USER+%u)", msg->message - WM_USER);
     switch (msg->message) {
-    case kStepNativeJoin:
-    case kStepLegacyJoin:
-        // The wireless join is not part of this build: the attempt fails.
-        FailureEnd();
-        break;
+    case kStepNativeJoin: NativeJoin(); break;
+    case kStepLegacyJoin: LegacyJoin(); break;
     case kStepLinkWait: LinkWait(); break;
     case kStepAddress: AddressStep(); break;
     case kStepAddTemporary: AddTemporaryAddress(); break;
@@ -94,8 +91,17 @@ BOOL CConnectThread::PreTranslateMessage(MSG* msg) {
 
 int CConnectThread::ExitInstance() {
     Log("Function : CConnectThread::ExitInstance");
+    DeleteHelperFile();
     ConnectThreadReport* report = new ConnectThreadReport(m_report);
-    if (!m_pMainDlg || !::PostMessageA(m_pMainDlg->m_hWnd, WM_CONNECTTHREAD_END, 0, (LPARAM)report)) delete report;
+    report->hHelperProcess = m_hHelperProcess;
+    report->hHelperThread = m_hHelperThread;
+    m_hHelperProcess = m_hHelperThread = nullptr;
+    if (!m_pMainDlg || !::PostMessageA(m_pMainDlg->m_hWnd, WM_CONNECTTHREAD_END, 0, (LPARAM)report)) {
+        // No one to take the helper over: its name still ends it at exit.
+        if (report->hHelperProcess) ::CloseHandle(report->hHelperProcess);
+        if (report->hHelperThread) ::CloseHandle(report->hHelperThread);
+        delete report;
+    }
     if (COrbicast5App* app = theOrbicastApp()) app->m_bConnectThreadRunning = 0;
     return CWinThread::ExitInstance();
 }
@@ -141,7 +147,10 @@ void CConnectThread::CancelEnd() {
 
 void CConnectThread::LinkWait() {
     for (;;) {
-        if (m_bCancel) return CancelEnd();
+        if (m_bCancel) {
+            DeleteHelperFile();
+            return CancelEnd();
+        }
         BOOL connected = FALSE;
         if (HMODULE lib = ::LoadLibraryA("OC_NwAdapter.dll")) {
             AdapterStatusFn status = (AdapterStatusFn)(void*)::GetProcAddress(lib, "OC_GetAdapterStatus");
@@ -149,6 +158,7 @@ void CConnectThread::LinkWait() {
             ::FreeLibrary(lib);
         }
         if (connected) {
+            DeleteHelperFile();
             PostThreadMessage(kStepAddress, 0, 0);
             SetResult(FALSE);
             Log("m_bConnectThredResult:FALSE(Code=10020)");
@@ -159,6 +169,7 @@ void CConnectThread::LinkWait() {
             return;
         }
         if (Elapsed(m_dwLinkWaitStart) > kWaitLimit) {
+            DeleteHelperFile();
             Log("ConnectFail(11)");
             return FailureEnd();
         }
@@ -265,6 +276,7 @@ void CConnectThread::SwitchToDhcpIfStatic(bool found, bool dhcpEnabled) {
     if (SetAdapterDhcp(m_strAdapterKey)) {
         std::lock_guard<std::mutex> lock(m_pMainDlg->m_savedAddressLock);
         m_pMainDlg->m_bSwitchedToDhcp = 1;
+        m_pMainDlg->m_strSwitchedAdapterKey = m_strAdapterKey;
     }
 }
 

@@ -19,6 +19,7 @@ struct ConnectThreadReport {
     int bBringToFront = 0;
     int bAskAddress = 0;      // page 506 with the given address
     DWORD dwGivenPCAddress = 0, dwGivenPCMask = 0;  // host byte order
+    HANDLE hHelperProcess = nullptr, hHelperThread = nullptr;  // the wireless helper program, handed over
 };
 
 // Prepares the PC's network for one attempt, step by step through
@@ -59,6 +60,11 @@ public:
     DWORD m_dwCandidate = 0, m_dwCandidateMask = 0;
 
     // Steps
+    void NativeJoin();
+    void LegacyJoin();
+    BOOL WriteWirelessProfile(const std::string& guid, int networkType, int security, const std::string& ssid,
+                              const std::string& key);
+    BOOL StartWpaHelper(const std::string& adapterKey, const std::string& ssid, const std::string& key);
     void LinkWait();
     void AddressStep();
     void CheckAdapterDhcp();
@@ -93,4 +99,7 @@ protected:
     BOOL FindInterface(CAdapterList& list);
     void DeleteLeftContext();
     ULONG m_leftContext = 0;
+    // The helper's network block holds the key: removed when the link wait ends.
+    void DeleteHelperFile();
+    std::string m_strHelperFile;
 };

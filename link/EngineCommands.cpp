@@ -98,5 +98,10 @@ void COrbicast5Dlg::DisconnectAll() {
             SendEngineCommand(EngineDisconnectCommand(session.szAddress));
         }
     }
+    if (m_bWirelessConnected) {
+        DisconnectWirelessLAN();
+        m_bWirelessConnected = 0;
+        WlanExit();
+    }
     DeleteTemporaryAddress();
 }

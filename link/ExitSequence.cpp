@@ -26,6 +26,7 @@ void COrbicast5Dlg::AppExit() {
         delete m_pListenSocket;
         m_pListenSocket = nullptr;
     }
+    EndWpaHelper();
     EndProcessesNamed("Vellmark.exe", 0);
     KillTimer(2);
     KillTimer(21);
@@ -50,6 +51,11 @@ void COrbicast5Dlg::AppExit() {
     m_hCaptionRgn = nullptr;
 
     if (m_bFirewallExceptionAdded) RemoveWindowsFirewallException();
+    if (m_bWirelessConnected) {
+        DisconnectWirelessLAN();
+        m_bWirelessConnected = 0;
+    }
+    WlanExit();
     if (m_hWlanDll) {
         AfxFreeLibrary(m_hWlanDll);
         m_hWlanDll = nullptr;

@@ -62,7 +62,7 @@ BOOL CProfileNewDetail::OnInitDialog() {
     if (adapter < 0) return TRUE;  // not on this PC: nothing more is shown
     if (m_pMainDlg->m_AdapterInfo[adapter].bWireless) {
         ::SetDlgItemTextA(m_hWnd, IDC_PF_SSID, f.ssid.c_str());
-        ::SetDlgItemTextA(m_hWnd, IDC_PD_ENCRYPTION, EncryptionText(f.encryption));
+        if (const char* text = EncryptionText(f.encryption)) ::SetDlgItemTextA(m_hWnd, IDC_PD_ENCRYPTION, text);
         ::SetDlgItemTextA(m_hWnd, IDC_PF_KEY, MaskedText(f.key).c_str());
         if (const char* mode = NetworkModeText(f.mode)) ::SetDlgItemTextA(m_hWnd, IDC_PD_MODE, mode);
     }

@@ -88,7 +88,7 @@ BOOL CProfileNewDlg::OnInitDialog() {
 void CProfileNewDlg::FillEncryptionList(int mode) {
     HWND list = GetDlgItem(IDC_PE_ENCRYPTION);
     ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int code : EncryptionCodesForMode(mode)) {
+    for (int code : ManualPageCodes(mode)) {
         int item = static_cast<int>(::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(EncryptionText(code))));
         ::SendMessageA(list, CB_SETITEMDATA, item, code);
     }

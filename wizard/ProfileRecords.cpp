@@ -69,45 +69,14 @@ int FindHistoryRow(const stHistoryData* records, int count, const std::string& n
     return -1;
 }
 
-std::vector<int> EncryptionCodesForMode(int mode) {
-    switch (mode) {
-    case 0: return {0, 1, 2};
-    case 1: return {0, 1, 2, 3, 4, 6, 5};
-    case 2: return {0, 3, 4, 6, 5};
-    default: return {};
-    }
-}
-
-const char* EncryptionText(int code) {
-    static const char* const texts[] = {"OFF",          "WEP64bit",       "WEP128bit",     "WPA-PSK(TKIP)",
-                                        "WPA-PSK(AES)", "WPA2-PSK(AES)", "WPA2-PSK(TKIP)"};
-    return code >= 0 && code <= 6 ? texts[code] : "";
-}
-
 const char* NetworkModeText(int mode) {
     static const char* const texts[] = {"AD-HOC", "INFRASTRUCTURE", "SIMPLE ACCESS POINT"};
     return mode >= 0 && mode <= 2 ? texts[mode] : nullptr;
 }
 
-bool KeyLengthFits(int code, size_t length) {
-    switch (code) {
-    case 0: return true;
-    case 1: return length == 5 || length == 10;
-    case 2: return length == 13 || length == 26;
-    case 3:
-    case 4:
-    case 5:
-    case 6: return length >= 8 && length <= 63;
-    default: return false;
-    }
-}
-
 int KeyLimitForCode(int code) {
-    switch (code) {
-    case 1: return 10;
-    case 2: return 26;
-    default: return 63;
-    }
+    int limit = KeyLimit(code);
+    return limit ? limit : 63;
 }
 
 bool SameProfileSettings(const stProfileData& a, const stProfileData& b) {

@@ -2,6 +2,7 @@
 // Rules of the profile and history lists that need no window.
 #include "HistoryData.h"
 #include "ProfileData.h"
+#include "EncryptionItems.h"
 #include "../link/AdapterInfo.h"
 #include <string>
 #include <vector>
@@ -33,16 +34,8 @@ int FindProfileRow(const stProfileData* records, int count, const std::string& n
 int FindHistoryRow(const stHistoryData* records, int count, const std::string& name, const std::string& address,
                    const std::string& timeText);
 
-// The encryption items of a network mode, as codes in list order (their texts
-// by EncryptionText); an empty list for no mode.
-std::vector<int> EncryptionCodesForMode(int mode);
-// "OFF", "WEP64bit", ... for codes 0 to 6; empty for any other.
-const char* EncryptionText(int code);
 // "AD-HOC", "INFRASTRUCTURE", "SIMPLE ACCESS POINT" for modes 0 to 2; NULL otherwise.
 const char* NetworkModeText(int mode);
-// Whether a key of that length fits the code: OFF any; WEP64 5 or 10; WEP128
-// 13 or 26; the WPA kinds 8 to 63. No code (-1) never fits.
-bool KeyLengthFits(int code, size_t length);
 // The key edit's limit for a code: 10, 26 or 63 (OFF and none keep 63).
 int KeyLimitForCode(int code);
 

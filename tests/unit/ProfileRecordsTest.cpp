@@ -48,15 +48,15 @@ TEST(ProfileListRules, FreeNameEncryptionItemsAndKeyLengths) {
     EXPECT_EQ("", FreeProfileName(all));
 
     // The sixth text is code 6, the seventh code 5.
-    std::vector<int> infrastructure = EncryptionCodesForMode(1);
+    std::vector<int> infrastructure = ManualPageCodes(1);
     ASSERT_EQ(7u, infrastructure.size());
     EXPECT_STREQ("WPA2-PSK(TKIP)", EncryptionText(infrastructure[5]));
     EXPECT_EQ(6, infrastructure[5]);
     EXPECT_STREQ("WPA2-PSK(AES)", EncryptionText(infrastructure[6]));
     EXPECT_EQ(5, infrastructure[6]);
-    EXPECT_EQ((std::vector<int>{0, 1, 2}), EncryptionCodesForMode(0));
-    EXPECT_EQ((std::vector<int>{0, 3, 4, 6, 5}), EncryptionCodesForMode(2));
-    EXPECT_TRUE(EncryptionCodesForMode(-1).empty());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), ManualPageCodes(0));
+    EXPECT_EQ((std::vector<int>{0, 3, 4, 6, 5}), ManualPageCodes(2));
+    EXPECT_TRUE(ManualPageCodes(-1).empty());
 
     struct Key { int code; size_t length; bool fits; } keys[] = {
         {0, 0, true}, {0, 40, true}, {1, 5, true}, {1, 10, true}, {1, 6, false}, {2, 13, true}, {2, 26, true},

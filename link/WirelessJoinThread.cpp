@@ -1,0 +1,118 @@
+// The connect thread's wireless join steps.
+#include "ConnectThread.h"
+#include "PrivateTempFile.h"
+#include "ScopedLibrary.h"
+#include "WirelessText.h"
+#include "../app/Orbicast5Dlg.h"
+#include <vector>
+
+namespace {
+typedef int(WINAPI* NativeConnectFn)(const char*, const char*, int, const char*, const char*);
+typedef int(WINAPI* SetProfileFn)(const char*, const char*);
+typedef int(WINAPI* LegacyConnectFn)(const char*, const char*, int, int, const char*, const char*);
+
+const char kProfileName[] = "Orbicast";
+const size_t kProfileBuffer = 4096;
+}  // namespace
+
+void CConnectThread::NativeJoin() {
+    if (m_pMainDlg) m_pMainDlg->DeleteWirelessProfile(m_nAdapterIndex);
+    if (!WriteWirelessProfile(m_strAdapterGuid, m_nNetworkType, m_nSecurity, m_strSSID, m_strNetworkKey)) {
+        Log("ConnectFail(3)");
+        return FailureEnd();
+    }
+    int connected = 0;
+    {
+        CScopedLibrary lib("OC_WLANdll2.dll");
+        if (!lib.loaded()) {
+            Log("ConnectFail(4)");
+            return FailureEnd();
+        }
+        NativeConnectFn connect = lib.Bind<NativeConnectFn>("OC_WLAN_Connect");
+        if (!connect) {
+            Log("ConnectFail(5)");
+            return FailureEnd();
+        }
+        // An ad hoc network is joined without a BSSID.
+        bool adhoc = m_nNetworkType == 0;
+        connected = connect(m_strAdapterGuid.c_str(), m_strSSID.c_str(), adhoc ? 0 : m_nNetworkType, kProfileName,
+                            adhoc ? "" : m_strBSSID.c_str());
+    }
+    if (!connected) {
+        Log("ConnectFail(6)");
+        return FailureEnd();
+    }
+    m_dwLinkWaitStart = ::GetTickCount();
+    PostThreadMessage(kStepLinkWait, 0, 0);
+}
+
+BOOL CConnectThread::WriteWirelessProfile(const std::string& guid, int networkType, int security,
+                                          const std::string& ssid, const std::string& key) {
+    std::string xml = wireless::ProfileXml(networkType, security, ssid, key);
+    if (xml.empty() || xml.size() >= kProfileBuffer) return FALSE;
+    std::string path;
+    if (!WritePrivateTempFile("ocw", ".xml", xml, &path)) return FALSE;
+    // The file holds the key in the clear: gone as soon as the library has read it.
+    CTempFileRemover remove(path);
+    CScopedLibrary lib("OC_WLANdll2.dll");
+    SetProfileFn store = lib.Bind<SetProfileFn>("OC_WLAN_SetProfile");
+    return store && store(guid.c_str(), path.c_str()) != 0;
+}
+
+void CConnectThread::LegacyJoin() {
+    if (m_nSecurity >= 3 && m_nSecurity <= 6) {
+        StartWpaHelper(m_strAdapterKey, m_strSSID, m_strNetworkKey);
+        m_dwLinkWaitStart = ::GetTickCount();
+        PostThreadMessage(kStepLinkWait, 0, 0);
+        return;
+    }
+    if (m_nSecurity < 0 || m_nSecurity > 6) {
+        Log("ConnectFail(10)");
+        return FailureEnd();
+    }
+    std::string key = wireless::LibraryWepKey(m_nSecurity, m_strNetworkKey);
+    if (!m_hWlanDll) {
+        Log("ConnectFail(7)");
+        return FailureEnd();
+    }
+    LegacyConnectFn connect =
+        reinterpret_cast<LegacyConnectFn>(reinterpret_cast<void*>(::GetProcAddress(m_hWlanDll, "OC_WLANdll_Connect")));
+    if (!connect) {
+        Log("ConnectFail(8)");
+        return FailureEnd();
+    }
+    bool adhoc = m_nNetworkType == 0;
+    if (!connect(m_strAdapterKey.c_str(), m_strSSID.c_str(), adhoc ? 0 : m_nNetworkType, m_nSecurity, key.c_str(),
+                 adhoc ? "" : m_strBSSID.c_str())) {
+        Log("ConnectFail(9)");
+        return FailureEnd();
+    }
+    m_dwLinkWaitStart = ::GetTickCount();
+    PostThreadMessage(kStepLinkWait, 0, 0);
+}
+
+BOOL CConnectThread::StartWpaHelper(const std::string& adapterKey, const std::string& ssid, const std::string& key) {
+    m_hHelperProcess = m_hHelperThread = nullptr;
+    // The key goes on the helper's command line: only a real adapter key is accepted.
+    if (!wireless::IsBracedGuid(adapterKey)) return FALSE;
+    DeleteHelperFile();
+    if (!WritePrivateTempFile("ocn", ".conf", wireless::NetworkBlock(ssid, key), &m_strHelperFile)) return FALSE;
+    std::string command = wireless::HelperCommandLine(adapterKey, m_strHelperFile);
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                         &process)) {
+        m_hHelperProcess = process.hProcess;
+        m_hHelperThread = process.hThread;
+    }
+    return TRUE;
+}
+
+void CConnectThread::DeleteHelperFile() {
+    if (m_strHelperFile.empty()) return;
+    ::DeleteFileA(m_strHelperFile.c_str());
+    m_strHelperFile.clear();
+}
