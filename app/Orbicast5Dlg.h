@@ -335,10 +335,23 @@ public:
     // Connection methods (the start page's result 7) and the Passcode method's resume.
     void OnConnectMethodChosen();
     void ResumePasscodeMethod();
+    void ListMethod();
+    void PasscodeMethod();
+    void StoredMethod(int method);  // Profile, History and My Connection
+    void ManualMethod();
+    void ManualNextPage();
+    int AdapterProblem();
+    bool CompleteFromSearch(stConnectIpData& target);
+    void StartListModelChecks();
+    void DisconnectUncheckedSessions();
+    stConnectIpData PasscodeTarget();
+    void PasscodeFromAnalysis(stConnectIpData target);
+    void PasscodeNetwork(const stPasscodeInfo& info);
     // Wireless join
     void WlanInit();
     void DisconnectWirelessLAN();
     BOOL GetConnectedSSID(char ssid[33]);
+    void GetCurrentWirelessSettings(int index, int* encryption, char ssid[33], int* infrastructure);
 
     // Firewall exceptions (OC_Firewall) and the network-location prompt
     BOOL CheckFirewallSettings();
@@ -448,6 +461,7 @@ public:
     CAddressList m_arrTimeoutAddress;
     CAddressList m_arrPasswordInvalidAddress;
     std::string m_strConnectPasscode = "FFFF";
+    BYTE m_nPasscodeThirdCode = 0xFF;
     CConnectThread* m_pConnectThread = nullptr;
     DWORD m_dwNteContext = 0;
     DWORD m_dwGivenPCAddress = 0, m_dwGivenPCMask = 0;

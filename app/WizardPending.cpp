@@ -1,13 +1,5 @@
-// Placeholders until the connection methods and the wireless join land.
+// Placeholders until the wireless join lands.
 #include "Orbicast5Dlg.h"
-
-// The method switch: until the methods are built, Connect on the start page
-// leaves the wizard as a method outside 0 to 5 does.
-void COrbicast5Dlg::OnConnectMethodChosen() {
-    if (ModeratorRefusal()) return;
-    LeaveWizard();
-}
-void COrbicast5Dlg::ResumePasscodeMethod() { LeaveWizard(); }
 
 void COrbicast5Dlg::WlanInit() {}
 void COrbicast5Dlg::DisconnectWirelessLAN() {}
@@ -15,3 +7,4 @@ BOOL COrbicast5Dlg::GetConnectedSSID(char ssid[33]) {
     ssid[0] = '\0';
     return FALSE;
 }
+void COrbicast5Dlg::GetCurrentWirelessSettings(int, int*, char ssid[33], int*) { ssid[0] = '\0'; }
