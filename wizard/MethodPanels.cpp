@@ -2,6 +2,7 @@
 #include "../res/resource.h"
 #include "ProjectorConnection501.h"
 #include "ProjectorConnection501List.h"
+#include "ProjectorConnection501Manual.h"
 #include "ProjectorConnection501Passcode.h"
 
 namespace {
@@ -31,8 +32,8 @@ CSkinDialog* CreateMethodPanel(int method, COrbicast5Dlg* main, CWnd* page) {
     case kMethodPasscode: return MakePanel<CProjectorConnection501Passcode>(main, page);
     case kMethodProfile: return MakePanel<CPendingMethodPanel>(main, page);       // profiles, template 168
     case kMethodHistory: return MakePanel<CPendingMethodPanel>(main, page);       // history, template 169
-    case kMethodManual: return MakePanel<CPendingMethodPanel>(main, page);        // manual entry, template 170
-    case kMethodMyConnection: return MakePanel<CPendingMethodPanel>(main, page);  // My Connection, template 171
+    case kMethodManual: return MakePanel<CProjectorConnection501Manual>(main, page);
+    case kMethodMyConnection: return MakePanel<CProjectorConnection501MyConnection>(main, page);
     default: return nullptr;
     }
 }
