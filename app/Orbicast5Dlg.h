@@ -306,6 +306,10 @@ public:
     void OnPage509Result(int result);
     void OnMessageAnswer(int kind, int answer);
     INT_PTR RunMethodPage(int page);
+    INT_PTR RunPage503();
+    INT_PTR RunPage505();
+    INT_PTR RunPage506();
+    INT_PTR RunPage507();
     int StepFrame(int step, WPARAM wParam, LPARAM lParam, const std::function<INT_PTR()>& runPage);
     // m_nMessageID := kind (and the detail unless it is -1), then the message step is posted.
     void ShowMessageKind(int kind, int detail = -1);
