@@ -70,13 +70,6 @@ bool CheckRow(DWORD pid, HWND list, int row) {
     return ok;
 }
 
-std::string TodaysLogName() {
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    char name[32];
-    std::snprintf(name, sizeof(name), "%04d%02d%02d.log", now.wYear, now.wMonth, now.wDay);
-    return name;
-}
 
 class ManualEntryNs : public OrbicastRun {
 protected:

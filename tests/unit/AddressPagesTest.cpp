@@ -236,6 +236,19 @@ TEST_F(AddressPages, Page506ShowsTheProposalAndPage507AcceptsOnlyAUsableAddress)
                                         }}));
     }
 
+    // Yes sets the options panel's box to this page's box, clear or checked.
+    ASSERT_TRUE(dlg.CreatePanels());
+    for (bool box : {false, true}) {
+        dlg.SetOptionCheck(IDC_OPT_NETCONFIRM, box ? 0 : 1);
+        CProjectorConnection506 page(&dlg);
+        EXPECT_EQ(1, RunPageWith(page, IDC_PAGE_NOASK, {[&](HWND p) {
+                                     if (box) ClickControl(p, IDC_PAGE_NOASK);
+                                     ClickControl(p, IDC_MSG_YES);
+                                     return true;
+                                 }}));
+        EXPECT_EQ(box ? 1 : 0, dlg.IsNetworkConfirmSkipChecked());
+    }
+
     dlg.m_strProjectorAddress = "192.168.1.10";
     dlg.m_strProjectorSubnetMask = "255.255.255.0";
     dlg.m_dwGivenPCAddress = dlg.m_dwGivenPCMask = 0;
