@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Orbicast5Dlg.h"
 #include "StoredValue.h"
+#include <cstdio>
 #include <cstring>
 
 namespace {
