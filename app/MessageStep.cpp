@@ -185,20 +185,7 @@ void COrbicast5Dlg::EnableAdapterAndResume() {
         ConnectGate(route + 3, route + 2, route == 4001);
         return;
     }
-    case 5001:
-        if (adapter.bWireless) {
-            if (!m_bWzcStopped) WlanInit();
-            m_strSSID.clear();
-            m_nEncryption = 0;
-            m_strNetworkKey.clear();
-            m_nNetworkType = 0;
-            m_nConnectRoute = 5504;
-            PostMessage(WM_PJT_CONNECT_504, 0, 0);
-        } else {
-            m_nConnectRoute = 5505;
-            PostMessage(WM_PJT_CONNECT_505, 0, 0);
-        }
-        return;
+    case 5001: ManualNextPage(); return;
     default: return;
     }
 }

@@ -311,6 +311,10 @@ public:
     INT_PTR RunMethodPage(int page);
     INT_PTR RunWirelessSettingsPage();  // page 502
     INT_PTR RunManualWirelessPage();    // page 504
+    INT_PTR RunPage503();
+    INT_PTR RunPage505();
+    INT_PTR RunPage506();
+    INT_PTR RunPage507();
     int StepFrame(int step, WPARAM wParam, LPARAM lParam, const std::function<INT_PTR()>& runPage);
     // m_nMessageID := kind (and the detail unless it is -1), then the message step is posted.
     void ShowMessageKind(int kind, int detail = -1);
@@ -340,6 +344,18 @@ public:
     // Connection methods (the start page's result 7) and the Passcode method's resume.
     void OnConnectMethodChosen();
     void ResumePasscodeMethod();
+    void ListMethod();
+    void PasscodeMethod();
+    void StoredMethod(int method);  // Profile, History and My Connection
+    void ManualMethod();
+    void ManualNextPage();
+    int AdapterProblem();
+    bool CompleteFromSearch(stConnectIpData& target);
+    void StartListModelChecks();
+    void DisconnectUncheckedSessions();
+    stConnectIpData PasscodeTarget();
+    void PasscodeFromAnalysis(stConnectIpData target);
+    void PasscodeNetwork(const stPasscodeInfo& info);
     // Wireless join
     void WlanInit();
     void WlanExit();
@@ -466,6 +482,7 @@ public:
     CAddressList m_arrTimeoutAddress;
     CAddressList m_arrPasswordInvalidAddress;
     std::string m_strConnectPasscode = "FFFF";
+    BYTE m_nPasscodeThirdCode = 0xFF;
     CConnectThread* m_pConnectThread = nullptr;
     DWORD m_dwNteContext = 0;
     DWORD m_dwGivenPCAddress = 0, m_dwGivenPCMask = 0;

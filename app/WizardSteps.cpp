@@ -4,6 +4,9 @@
 #include "../link/EngineWire.h"
 #include "../link/ProjectorThreads.h"
 #include "../wizard/ProjectorConnection501.h"
+#include "../wizard/ProjectorConnection503.h"
+#include "../wizard/ProjectorConnection505.h"
+#include "../wizard/ProjectorConnection506.h"
 #include "../wizard/ProjectorConnection508.h"
 #include "../wizard/ProjectorConnection509.h"
 #include "DottedAddress.h"
@@ -146,12 +149,39 @@ void COrbicast5Dlg::OnPage501Result(int result) {
     UpdateButtonStates();
 }
 
-// Pages 502 to 507 come with the connection methods; until then each step
-// ends as its page's close box would.
+// One page per step; a page that is not there ends as its close box would.
 INT_PTR COrbicast5Dlg::RunMethodPage(int page) {
-    if (page == 502) return RunWirelessSettingsPage();
-    if (page == 504) return RunManualWirelessPage();
-    return 0;
+    switch (page) {
+    case 502: return RunWirelessSettingsPage();
+    case 503: return RunPage503();
+    case 504: return RunManualWirelessPage();
+    case 505: return RunPage505();
+    case 506: return RunPage506();
+    case 507: return RunPage507();
+    default: return 0;
+    }
+}
+
+INT_PTR COrbicast5Dlg::RunPage503() {
+    CProjectorConnection503 page(this);
+    return page.DoModal();
+}
+
+INT_PTR COrbicast5Dlg::RunPage505() {
+    CProjectorConnection505 page(this);
+    return page.DoModal();
+}
+
+INT_PTR COrbicast5Dlg::RunPage506() {
+    CProjectorConnection506 page(this);
+    page.m_dwGivenPCAddress = m_dwGivenPCAddress;
+    page.m_dwGivenPCMask = m_dwGivenPCMask;
+    return page.DoModal();
+}
+
+INT_PTR COrbicast5Dlg::RunPage507() {
+    CProjectorConnection507 page(this);
+    return page.DoModal();
 }
 
 void COrbicast5Dlg::OnPjtConnect502(WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include "ProjectorConnection501.h"
 #include "ProjectorConnection501History.h"
 #include "ProjectorConnection501List.h"
+#include "ProjectorConnection501Manual.h"
 #include "ProjectorConnection501Passcode.h"
 #include "ProjectorConnection501Profile.h"
 
@@ -24,17 +25,15 @@ CSkinDialog* MakePanel(COrbicast5Dlg* main, CWnd* page) {
 }
 }  // namespace
 
-CPendingMethodPanel::CPendingMethodPanel() : CMethodPanel(IDD_METHOD_PANEL_PENDING, 0) {}
-
-// One line per method: each panel's issue puts its class here.
+// One line per method.
 CSkinDialog* CreateMethodPanel(int method, COrbicast5Dlg* main, CWnd* page) {
     switch (method) {
     case kMethodList: return MakePanel<CProjectorConnection501List>(main, page);
     case kMethodPasscode: return MakePanel<CProjectorConnection501Passcode>(main, page);
     case kMethodProfile: return MakePanel<CProjectorConnection501Profile>(main, page);
     case kMethodHistory: return MakePanel<CProjectorConnection501History>(main, page);
-    case kMethodManual: return MakePanel<CPendingMethodPanel>(main, page);        // manual entry, template 170
-    case kMethodMyConnection: return MakePanel<CPendingMethodPanel>(main, page);  // My Connection, template 171
+    case kMethodManual: return MakePanel<CProjectorConnection501Manual>(main, page);
+    case kMethodMyConnection: return MakePanel<CProjectorConnection501MyConnection>(main, page);
     default: return nullptr;
     }
 }

@@ -38,12 +38,6 @@ public:
     virtual void OnReenter() {}
 };
 
-// A panel whose own issue has not landed: an empty child window.
-class CPendingMethodPanel : public CMethodPanel {
-public:
-    CPendingMethodPanel();
-};
-
 // Creates the method's panel as a hidden child of the page at its place;
 // NULL when it cannot be made. The page deletes it. Any panel class with the
 // members m_pMainDlg and m_pPage fits; those that derive from CMethodPanel

@@ -263,3 +263,36 @@ void CProjectorConnection501List::OnDestroy() {
     g_ListDiscovery.DeleteImageList();
     CStartPanel::OnDestroy();
 }
+
+BOOL CProjectorConnection501List::CanConnect() { return CheckedRows(-1) > 0; }
+
+void CProjectorConnection501List::OnPageConnect() {
+    if (!m_pMainDlg) return;
+    COrbicast5Dlg& main = *m_pMainDlg;
+    main.m_arrConnectTarget.RemoveAll();
+    main.m_arrUncheckedAddress.clear();
+    main.m_arrDiscData = m_arrDiscData;
+    for (int row = 0; row < g_ListDiscovery.GetItemCount(); ++row) {
+        std::string address = g_ListDiscovery.GetItemText(row, 1, 64);
+        if (!g_ListDiscovery.GetCheck(row)) {
+            main.m_arrUncheckedAddress.push_back(address);
+            continue;
+        }
+        bool session = false;
+        for (const stSessionInfo& s : main.m_arrSessionInfo) session = session || address == s.szAddress;
+        if (session) continue;
+        stConnectIpData t{};
+        IN_ADDR value{};
+        if (inet_pton(AF_INET, address.c_str(), &value) == 1) t.dwProjectorAddress = value.S_un.S_addr;
+        t.nModelType = -1;
+        t.nResolutionCode = -1;
+        main.m_arrConnectTarget.Add(t);
+    }
+    if (main.m_arrConnectTarget.size() != 1) return;
+    std::string target = Dotted(main.m_arrConnectTarget[0].dwProjectorAddress);
+    for (const stDiscData& d : m_arrDiscData)
+        if (Dotted(d.dwAddress) == target) {
+            main.m_nCurrentAdapter = (WORD)d.nAdapterIndex;
+            break;
+        }
+}

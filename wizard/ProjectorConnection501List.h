@@ -30,6 +30,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
     void OnOK() override {}
+    BOOL CanConnect() override;
+    void OnPageConnect() override;
 
     void OnSearchClicked();
     void OnDiscoveryReply(const unsigned char* data, int length, int adapterIndex);

@@ -4,6 +4,7 @@
 #include "../app/Orbicast5Dlg.h"
 #include "../res/resource.h"
 #include <imm.h>
+#include <cctype>
 #include <cstring>
 
 CProjectorConnection501Passcode::CProjectorConnection501Passcode() : CStartPanel(IDD_PAGE501_PASSCODE, 295) {}
@@ -40,24 +41,7 @@ BOOL CProjectorConnection501Passcode::OnInitDialog() {
     PlaceControl(IDC_PASSCODE_WHERE2, 4, 207 - up, 300, 18, font);
     PlaceControl(IDC_PASSCODE_WHERE3, 4, 225 - up, 300, 18, font);
 
-    m_listAdapter.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    RECT rc;
-    ::GetClientRect(m_listAdapter.m_hWnd, &rc);
-    int width = rc.right - rc.left;
-    m_listAdapter.InsertColumn(0, MessageText(1, 9).c_str(), width * 2 / 5);
-    m_listAdapter.InsertColumn(1, MessageText(1, 10).c_str(), width - width * 2 / 5);
-    if (m_pMainDlg) {
-        const COrbicast5Dlg& main = *m_pMainDlg;
-        const char* currentKey = main.m_nCurrentAdapter < 32 ? main.m_AdapterInfo[main.m_nCurrentAdapter].szKey : nullptr;
-        for (int i = 0; i < main.m_nAdapterCount && i < 32; ++i) {
-            const stAdapterInfo& a = main.m_AdapterInfo[i];
-            if (!a.bExist) continue;
-            int row = m_listAdapter.InsertItem(m_listAdapter.GetItemCount(), a.szConnectionName, 0);
-            m_listAdapter.SetItemText(row, 1, a.szDescription);
-            if (main.m_bWizardReenter && currentKey && std::strcmp(a.szKey, currentKey) == 0)
-                m_listAdapter.SetCheck(row, TRUE);
-        }
-    }
+    FillAdapterList(m_listAdapter);
     for (CWnd& edit : m_editPasscode) {
         edit.SendMessage(EM_LIMITTEXT, 4);
         ::ImmAssociateContext(edit.m_hWnd, nullptr);
@@ -85,14 +69,7 @@ LRESULT CProjectorConnection501Passcode::WindowProc(UINT msg, WPARAM wParam, LPA
 }
 
 void CProjectorConnection501Passcode::OnAdapterItemChanged(const NMLISTVIEW* change) {
-    if (m_bUnchecking || !change || change->iItem < 0 || !(change->uChanged & LVIF_STATE)) return;
-    if ((change->uNewState & LVIS_STATEIMAGEMASK) != INDEXTOSTATEIMAGEMASK(2) ||
-        (change->uOldState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2))
-        return;
-    m_bUnchecking = TRUE;
-    for (int row = 0; row < m_listAdapter.GetItemCount(); ++row)
-        if (row != change->iItem && m_listAdapter.GetCheck(row)) m_listAdapter.SetCheck(row, FALSE);
-    m_bUnchecking = FALSE;
+    KeepOneChecked(m_listAdapter, change);
 }
 
 void CProjectorConnection501Passcode::OnPasscode1Changed() {
@@ -106,8 +83,7 @@ void CProjectorConnection501Passcode::OnPasscode2Changed() {
 void CProjectorConnection501Passcode::OnTimer(UINT_PTR id) {
     if (id != kTimerID) return CStartPanel::OnTimer(id);
     if (!IsWindowVisible()) return;
-    bool checked = false;
-    for (int row = 0; row < m_listAdapter.GetItemCount() && !checked; ++row) checked = m_listAdapter.GetCheck(row) != 0;
+    bool checked = AnyChecked(m_listAdapter) != FALSE;
     bool full = true;
     for (CWnd& edit : m_editPasscode) full = full && ::GetWindowTextLengthA(edit.m_hWnd) == 4;
     EnablePageConnect(checked && full);
@@ -116,4 +92,25 @@ void CProjectorConnection501Passcode::OnTimer(UINT_PTR id) {
 void CProjectorConnection501Passcode::OnDestroy() {
     KillTimer(kTimerID);
     CStartPanel::OnDestroy();
+}
+
+void CProjectorConnection501Passcode::OnPageConnect() {
+    if (!m_pMainDlg) return;
+    int adapter = CheckedAdapter(m_listAdapter);
+    if (adapter >= 0) m_pMainDlg->m_nCurrentAdapter = (WORD)adapter;
+    std::string passcode;
+    for (CWnd& edit : m_editPasscode) {
+        char text[8] = {0};
+        ::GetWindowTextA(edit.m_hWnd, text, sizeof(text));
+        passcode += text;
+    }
+    for (char& c : passcode) c = (char)std::toupper((unsigned char)c);
+    m_pMainDlg->m_strPasscode = passcode;
+}
+
+void CProjectorConnection501Passcode::OnReenter() {
+    if (!m_pMainDlg) return;
+    const std::string& passcode = m_pMainDlg->m_strPasscode;
+    for (size_t i = 0; i < 3; ++i)
+        ::SetWindowTextA(m_editPasscode[i].m_hWnd, i * 4 < passcode.size() ? passcode.substr(i * 4, 4).c_str() : "");
 }

@@ -17,6 +17,8 @@ public:
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
     void OnOK() override {}
+    void OnPageConnect() override;
+    void OnReenter() override;
 
     void OnAdapterItemChanged(const NMLISTVIEW* change);
     void OnPasscode1Changed();
@@ -24,7 +26,4 @@ public:
 
     CListCtrl m_listAdapter;
     CWnd m_editPasscode[3];
-
-private:
-    BOOL m_bUnchecking = FALSE;
 };

@@ -16,6 +16,15 @@ inline std::string ProgramFolder() {
     return s.substr(0, s.rfind('\\') + 1);
 }
 
+// The name of the day's log file in the run folder.
+inline std::string TodaysLogName() {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    char name[32];
+    std::snprintf(name, sizeof(name), "%04d%02d%02d.log", now.wYear, now.wMonth, now.wDay);
+    return name;
+}
+
 struct FindData {
     DWORD pid;
     std::vector<HWND> found;

@@ -2,16 +2,6 @@
 // the main window is up, and every way out leaves the main window usable.
 #include "RunFolder.h"
 
-namespace {
-std::string TodaysLogName() {
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    char name[32];
-    std::snprintf(name, sizeof(name), "%04d%02d%02d.log", now.wYear, now.wMonth, now.wDay);
-    return name;
-}
-}  // namespace
-
 TEST_F(OrbicastRun, TheWizardOpensAtStartAndItsExitGivesTheMainWindowBack) {
     WriteFile("Orbicast.ini", "[DEBUG]\r\nLog=255\r\n");
     PROCESS_INFORMATION p = Start();

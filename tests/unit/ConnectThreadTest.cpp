@@ -118,18 +118,6 @@ public:
     MainWindowRecorder window{dlg};
 };
 
-std::string AdapterOf(const char* address, DWORD* index = nullptr) {
-    ULONG size = 0;
-    ::GetAdaptersInfo(nullptr, &size);
-    std::vector<unsigned char> buf(size ? size : 1);
-    if (::GetAdaptersInfo((IP_ADAPTER_INFO*)buf.data(), &size) != NO_ERROR) return "";
-    for (IP_ADAPTER_INFO* a = (IP_ADAPTER_INFO*)buf.data(); a; a = a->Next)
-        if (std::string(a->IpAddressList.IpAddress.String) == address) {
-            if (index) *index = a->Index;
-            return a->AdapterName;
-        }
-    return "";
-}
 }  // namespace
 
 class ConnectThread : public ::testing::Test, public ConnectFixture {};

@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include <winsock2.h>
+#include <iphlpapi.h>
 #include "app/Orbicast5App.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -92,4 +94,17 @@ HWND WaitForOwnWindowWith(int controlId, DWORD ms) {
         if (::GetTickCount() - start > ms) return nullptr;
         ::Sleep(20);
     }
+}
+
+std::string AdapterOf(const char* address, DWORD* index) {
+    ULONG size = 0;
+    ::GetAdaptersInfo(nullptr, &size);
+    std::vector<unsigned char> buf(size ? size : 1);
+    if (::GetAdaptersInfo((IP_ADAPTER_INFO*)buf.data(), &size) != NO_ERROR) return "";
+    for (IP_ADAPTER_INFO* a = (IP_ADAPTER_INFO*)buf.data(); a; a = a->Next)
+        if (std::string(a->IpAddressList.IpAddress.String) == address) {
+            if (index) *index = a->Index;
+            return a->AdapterName;
+        }
+    return "";
 }

@@ -25,6 +25,10 @@ void WriteFileText(const std::string& path, const std::string& text);
 // Folder of the running test program, with a trailing backslash.
 std::string ProgramFolder();
 
+// The key (IP Helper adapter name) of the adapter whose first address is
+// this one, and its interface index; empty when none has it.
+std::string AdapterOf(const char* address, DWORD* index = nullptr);
+
 // A visible top-level window of this process that has a control with this
 // id, waited for up to ms; NULL when none came.
 HWND WaitForOwnWindowWith(int controlId, DWORD ms);
