@@ -75,11 +75,11 @@ SIZE BitmapSize(HBITMAP bmp) {
 void COrbicast5Dlg::LoadResourceData() {
     m_hResourceDll = ::LoadLibraryA("OC_Resdll.dll");
     if (!m_hResourceDll) return;
-    m_hBmpAdvanced = ::LoadBitmapA(m_hResourceDll, MAKEINTRESOURCEA(103));
+    m_hBmpAdvanced = LoadSkinPicture(m_hResourceDll, 103);
     m_sizeAdvanced = BitmapSize(m_hBmpAdvanced);
-    m_hBmpEasy = ::LoadBitmapA(m_hResourceDll, MAKEINTRESOURCEA(102));
+    m_hBmpEasy = LoadSkinPicture(m_hResourceDll, 102);
     m_sizeEasy = BitmapSize(m_hBmpEasy);
-    for (UINT id : kSkinIds) m_hSkinBitmap[id] = ::LoadBitmapA(m_hResourceDll, MAKEINTRESOURCEA(id));
+    for (UINT id : kSkinIds) m_hSkinBitmap[id] = LoadSkinPicture(m_hResourceDll, id);
     ::FreeLibrary(m_hResourceDll);
     m_hResourceDll = nullptr;
 }

@@ -51,8 +51,8 @@ BOOL CModeSetDlg::OnInitDialog() {
     // Without the skin library the bar has no pictures; the buttons still work.
     if (HMODULE res = ::LoadLibraryA("OC_Resdll.dll")) {
         for (UINT id = kFirstPicture; id <= kLastPicture; ++id)
-            if (id != kBackground) m_hPicture[id - kFirstPicture] = ::LoadBitmapA(res, MAKEINTRESOURCEA(id));
-        m_hBackground = ::LoadBitmapA(res, MAKEINTRESOURCEA(kBackground));
+            if (id != kBackground) m_hPicture[id - kFirstPicture] = LoadSkinPicture(res, id);
+        m_hBackground = LoadSkinPicture(res, kBackground);
         ::FreeLibrary(res);
         SizeWindowToBitmap(m_hWnd, m_hBackground);
     }

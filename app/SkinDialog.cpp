@@ -16,10 +16,16 @@ COLORREF SkinCaptionKey() {
     return key;
 }
 
+// A section bitmap draws as a device bitmap does, and is made without the
+// display round trip a device bitmap costs under Wine for each picture.
+HBITMAP LoadSkinPicture(HMODULE library, UINT id) {
+    return static_cast<HBITMAP>(::LoadImageA(library, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
 HBITMAP LoadSkinBitmap(UINT id) {
     HMODULE res = ::LoadLibraryA("OC_Resdll.dll");
     if (!res) return nullptr;
-    HBITMAP bmp = ::LoadBitmapA(res, MAKEINTRESOURCEA(id));
+    HBITMAP bmp = LoadSkinPicture(res, id);
     ::FreeLibrary(res);
     return bmp;
 }

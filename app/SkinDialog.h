@@ -10,6 +10,8 @@ const COLORREF kSkinCaptionKey16 = 0x008AEF;  // the same at 16 bits per pixel
 COLORREF SkinCaptionKey();
 // One bitmap of OC_Resdll (the library is loaded and freed around it), or NULL.
 HBITMAP LoadSkinBitmap(UINT id);
+// One picture of an already loaded skin library; NULL when it is not there.
+HBITMAP LoadSkinPicture(HMODULE library, UINT id);
 // Makes the window's region from the background and stores it as "region".
 // The window owns a region it was given, so the old one is never deleted here;
 // without a background or a region the window keeps its previous region.
