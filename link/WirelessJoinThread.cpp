@@ -93,8 +93,10 @@ void CConnectThread::LegacyJoin() {
 
 BOOL CConnectThread::StartWpaHelper(const std::string& adapterKey, const std::string& ssid, const std::string& key) {
     m_hHelperProcess = m_hHelperThread = nullptr;
-    // The key goes on the helper's command line: only a real adapter key is accepted.
+    // The adapter key goes on the helper's command line and the network into its
+    // file: only a real adapter key, and texts that stay inside their quotes.
     if (!wireless::IsBracedGuid(adapterKey)) return FALSE;
+    if (!wireless::FitsNetworkBlock(ssid) || !wireless::FitsNetworkBlock(key)) return FALSE;
     DeleteHelperFile();
     if (!WritePrivateTempFile("ocn", ".conf", wireless::NetworkBlock(ssid, key), &m_strHelperFile)) return FALSE;
     std::string command = wireless::HelperCommandLine(adapterKey, m_strHelperFile);

@@ -69,6 +69,12 @@ std::string LibraryWepKey(int security, const std::string& key) {
     return hex;
 }
 
+bool FitsNetworkBlock(const std::string& text) {
+    for (unsigned char c : text)
+        if (c == '"' || c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 std::string NetworkBlock(const std::string& ssid, const std::string& key) {
     return "network={\r\n\tssid=\"" + ssid + "\"\r\n\tpsk=\"" + key + "\"\r\n}\r\n";
 }

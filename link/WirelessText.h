@@ -15,6 +15,9 @@ std::string ProfileXml(int networkType, int security, const std::string& ssid, c
 std::string LibraryWepKey(int security, const std::string& key);
 // The helper's network block as a text-mode write leaves it (CR LF line ends).
 std::string NetworkBlock(const std::string& ssid, const std::string& key);
+// Whether a text can stand between the block's quotes: no quote, no control
+// character (either would end the value or start a line of the helper's own).
+bool FitsNetworkBlock(const std::string& text);
 // "{" 8-4-4-4-12 hexadecimal digits "}".
 bool IsBracedGuid(const std::string& text);
 // "Vellmark.exe -i "<adapter key>" -c "<path>"".

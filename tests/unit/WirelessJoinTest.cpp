@@ -218,6 +218,19 @@ TEST_F(WirelessJoin, AnAdapterKeyThatIsNoGuidStartsNoHelper) {
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(wlan.dir.file("Vellmark.calls").c_str()));
 }
 
+TEST_F(WirelessJoin, ANetworkThatWouldLeaveItsQuotesStartsNoHelper) {
+    dlg.m_bVistaOrLater = 0;
+    std::strcpy(dlg.m_AdapterInfo[0].szKey, "{6B29FC40-CA47-1067-B31D-00DD010662DA}");
+    struct Case { const char *ssid, *key; } cases[] = {{"net\"\r\n\tscan_ssid=1", "secret12"}, {"net", "secret12\"\n}"}};
+    for (const Case& c : cases) {
+        JoinSeen seen = Join(1, 3, c.ssid, c.key);
+        EXPECT_EQ(1, seen.linkWaits) << c.ssid << " / the link wait decides";
+        EXPECT_TRUE(seen.helperFile.empty()) << c.ssid;
+        EXPECT_EQ(nullptr, dlg.m_hHelperProcess) << c.ssid;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(wlan.dir.file("Vellmark.calls").c_str())) << c.ssid;
+    }
+}
+
 TEST_F(WirelessJoin, ServicesArePreparedOnlyInTheStateToChangeAndUndoneAtExit) {
     struct Case { int vista, running; const char *init, *exit; int stopped; } cases[] = {
         {1, 0, "GetServiceStatus Wlansvc\r\nStartService Wlansvc\r\n", "StopService Wlansvc\r\n", 1},

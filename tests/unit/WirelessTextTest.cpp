@@ -86,6 +86,11 @@ TEST(WirelessText, HelperGetsItsBlockAndAQuotedCommandLineForAGuidKeyOnly) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.accepted, IsBracedGuid(c.key)) << c.key;
+    Case texts[] = {
+        {"proj net", true}, {"caf\xC3\xA9 #1", true}, {"", true},
+        {"a\"\r\n\tpsk=\"x", false}, {"line\nbreak", false}, {"tab\there", false}, {"del\x7F", false},
+    };
+    for (const Case& c : texts) EXPECT_EQ(c.accepted, FitsNetworkBlock(c.key)) << c.key;
 }
 
 TEST(PrivateTempFile, EachWriteIsANewFileInTheTempFolderThatOnlyTheUserMayOpen) {
