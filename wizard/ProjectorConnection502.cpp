@@ -1,11 +1,10 @@
 #include "ProjectorConnection502.h"
+#include "AddressEntry.h"
 #include "EncryptionItems.h"
 #include "PageLayout.h"
 #include "WizardSkin.h"
-#include "../app/DottedAddress.h"
 #include "../app/Orbicast5Dlg.h"
 #include "../res/resource.h"
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -85,10 +84,8 @@ BOOL CProjectorConnection502::ForwardAllowed() {
     bool ok = true;
     if (main.m_bAskSSID && ::GetWindowTextLengthA(Item(IDC_WLAN_SSID)) == 0) ok = AnyRowChecked();
     if (ok && (m_bNetworkMode || main.m_bAskKey)) ok = KeyLengthFits(SelectedCode(), Text(IDC_WLAN_KEY).size());
-    if (ok && main.m_bAskSubnetMask) {
-        DWORD mask = 0;
-        ok = ::SendMessageA(Item(IDC_WLAN_MASK), IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&mask)) == 4;
-    }
+    if (ok && main.m_bAskSubnetMask)
+        ok = AddressFilled(Item(IDC_WLAN_MASK)) && IsUsableMask(AddressValue(Item(IDC_WLAN_MASK)));
     return ok;
 }
 
@@ -122,15 +119,9 @@ void CProjectorConnection502::OnForward() {
         }
     }
     if (main.m_bAskSubnetMask) {
-        DWORD mask = 0;
-        ::SendMessageA(Item(IDC_WLAN_MASK), IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&mask));
-        char text[16];
-        std::snprintf(text, sizeof(text), "%d.%d.%d.%d", (int)FIRST_IPADDRESS(mask), (int)SECOND_IPADDRESS(mask),
-                      (int)THIRD_IPADDRESS(mask), (int)FOURTH_IPADDRESS(mask));
-        DWORD value = 0;
-        ParseDottedAddress(text, &value);
-        target.dwProjectorSubnetMask = value;
-        main.m_strProjectorSubnetMask = text;
+        DWORD mask = AddressValue(Item(IDC_WLAN_MASK));
+        target.dwProjectorSubnetMask = NetworkOrder(mask);
+        main.m_strProjectorSubnetMask = AddressText(mask);
     }
     if (haveTarget) main.m_arrConnectTarget.SetAt(0, target);
     EndDialog(7);

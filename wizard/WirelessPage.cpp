@@ -1,5 +1,6 @@
 #include "WirelessPage.h"
 #include "AccessPointScan.h"
+#include "AddressEntry.h"
 #include "EncryptionItems.h"
 #include "PageLayout.h"
 #include "../app/MessageCatalog.h"
@@ -12,8 +13,7 @@ CWirelessPage::CWirelessPage(UINT templateId, UINT skinId, COrbicast5Dlg* main, 
       m_nForwardId(forwardId) {
     m_rcCloseBox = {484, 5, 499, 20};
     m_nTitleID = IDC_PAGE_TITLE;
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_INTERNET_CLASSES | ICC_LISTVIEW_CLASSES};
-    ::InitCommonControlsEx(&icc);
+    RegisterAddressControl();
 }
 
 void CWirelessPage::DoDataExchange(BOOL save) {

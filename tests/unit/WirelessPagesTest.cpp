@@ -227,6 +227,16 @@ TEST_F(WirelessPageTest, NoFlagsConnectsAtOnceWithoutWritingAndTheMaskNeedsAllFi
     EXPECT_EQ(7, RunPageWith(mask, IDC_WLAN_ENC_502, {
         After(5, [](HWND p) {
             EXPECT_FALSE(Enabled(p, IDC_PAGE_CONNECT)) << "empty mask fields";
+            ::SendMessageA(::GetDlgItem(p, IDC_WLAN_MASK), IPM_SETADDRESS, 0, MAKEIPADDRESS(0, 0, 0, 0));
+            return true;
+        }),
+        After(5, [](HWND p) {
+            EXPECT_FALSE(Enabled(p, IDC_PAGE_CONNECT)) << "a zero mask";
+            ::SendMessageA(::GetDlgItem(p, IDC_WLAN_MASK), IPM_SETADDRESS, 0, MAKEIPADDRESS(255, 0, 255, 0));
+            return true;
+        }),
+        After(5, [](HWND p) {
+            EXPECT_FALSE(Enabled(p, IDC_PAGE_CONNECT)) << "a mask that is not contiguous";
             ::SendMessageA(::GetDlgItem(p, IDC_WLAN_MASK), IPM_SETADDRESS, 0, MAKEIPADDRESS(255, 255, 252, 0));
             return true;
         }),
