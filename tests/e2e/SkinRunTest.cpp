@@ -117,7 +117,10 @@ TEST_F(OrbicastRun, SkinShapesTheWindowAndTheToggleSwitchesScreens) {
     SaveScreenshot(w, "main_advanced.bmp");
 
     ClickButton(::GetDlgItem(w, 1020));
-    ASSERT_TRUE(WaitFor([](HWND h) { return WindowHeight(h) == 160; }, w)) << "the Easy screen";
+    // The window takes its new size first and places its buttons after: wait
+    // for the last of them, the indicator.
+    ASSERT_TRUE(WaitFor([](HWND h) { return WindowHeight(h) == 160 && ChildPlace(h, 1021).top == 123; }, w))
+        << "the Easy screen";
     for (int hidden : {1031, 1015, 1016, 1017, 1018}) EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(w, hidden))) << hidden;
     for (int shown : {1011, 1012, 1013, 1019}) EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(w, shown))) << shown;
     EXPECT_EQ(123, ChildPlace(w, 1021).top);
