@@ -25,6 +25,11 @@ trap cleanup EXIT
 start_xvfb || exit 1
 make_prefix
 cd "$BUILD"
+# Arguments, when given, are ctest's (./test.sh -R Wizard): that run only, no fuzzing.
+if [ $# -gt 0 ]; then
+  ctest --output-on-failure --timeout 300 "$@"
+  exit $?
+fi
 # Windows under Wine and Xvfb can be slow to settle: a test that fails is run again, up to three times.
 ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:3
 status=$?
