@@ -79,7 +79,7 @@ void CProfileFile::ReadProfile(const char* key, int n, stProfileData* p) {
 
 std::vector<stProfileData> CProfileFile::ReadAdapterProfiles(const char* key) {
     std::vector<stProfileData> profiles;
-    int count = ReadInt(key, "ProfileCount");
+    int count = EntryCount(key, "ProfileCount");
     for (int n = 1; n <= count; ++n) {
         profiles.emplace_back();
         ReadProfile(key, n, &profiles.back());
@@ -91,7 +91,7 @@ std::vector<stProfileData> CProfileFile::ReadTableProfiles(const stAdapterInfo* 
     std::vector<stProfileData> profiles;
     for (int a = 0; a < count && a < 32 && profiles.size() < max; ++a) {
         const char* key = table[a].szKey;
-        int n = ReadInt(key, "ProfileCount");
+        int n = EntryCount(key, "ProfileCount");
         for (int i = 1; i <= n && profiles.size() < max; ++i) {
             profiles.emplace_back();
             ReadProfile(key, i, &profiles.back());

@@ -34,6 +34,14 @@ bool CStoreFile::HasSection(const char* section) {
     return ::GetPrivateProfileSectionA(section, buf, sizeof(buf), Path().c_str()) > 0;
 }
 
+int CStoreFile::EntryCount(const char* adapterKey, const char* countKey) {
+    int count = ReadInt(adapterKey, countKey);
+    if (count > kMaxEntries) count = kMaxEntries;
+    int n = 0;
+    while (n < count && HasSection(EntrySection(adapterKey, n + 1).c_str())) ++n;
+    return n;
+}
+
 void CStoreFile::DeleteSection(const char* section) {
     ::WritePrivateProfileStringA(section, nullptr, nullptr, Path().c_str());
 }

@@ -17,6 +17,11 @@ public:
     // Every section of the file, in file order.
     std::vector<std::string> SectionNames();
 
+    // The entries of an adapter that can be read: its count key, but no further
+    // than the first missing entry section and never past kMaxEntries.
+    int EntryCount(const char* adapterKey, const char* countKey);
+    static const int kMaxEntries = 999;
+
     // "%s_%03d": the section of entry n of an adapter.
     static std::string EntrySection(const char* adapterKey, int number);
 

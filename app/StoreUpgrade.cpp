@@ -26,7 +26,7 @@ void UpgradeStore(COrbicast5Dlg* dlg, Store& store, const char* countKey) {
         for (const std::string& d : done) seen = seen || _stricmp(d.c_str(), section.c_str()) == 0;
         if (seen) continue;
         done.push_back(section);
-        int count = store.ReadInt(section.c_str(), countKey);
+        int count = store.EntryCount(section.c_str(), countKey);
         for (int n = 1; n <= count; ++n) {
             std::string key = store.GetEncryptionKey(section.c_str(), n);
             if (!key.empty()) store.SetEncryptionKey(section.c_str(), n, dlg->EncodeString(key).c_str());
@@ -71,7 +71,7 @@ void COrbicast5Dlg::RegisterMyConnection() {
     std::string name = FreeProfileName(names);
 
     const char* key = m_AdapterInfo[m_nCurrentAdapter].szKey;
-    int number = store.ReadInt(key, "ProfileCount") + 1;
+    int number = store.EntryCount(key, "ProfileCount") + 1;
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     store.SetProfileName(key, number, name.c_str());

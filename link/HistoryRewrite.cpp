@@ -43,7 +43,7 @@ std::vector<stHistoryRewriteEntry> ReadHistoryList(const std::string& path,
     CHistoryFileAt history(path);
     for (const std::string& key : adapterKeys) {
         const char* k = key.c_str();
-        int count = history.ReadInt(k, "HistoryCount");
+        int count = history.EntryCount(k, "HistoryCount");
         for (int n = 1; n <= count; ++n) {
             stHistoryRewriteEntry entry;
             history.ReadEntry(k, n, &entry);

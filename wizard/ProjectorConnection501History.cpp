@@ -44,7 +44,7 @@ void CProjectorConnection501History::FillHistoryList() {
     if (m_pMainDlg)
         for (int a = 0; a < m_pMainDlg->m_nAdapterCount && a < 32 && m_nHistoryCount < kMaxListedRecords; ++a) {
             const char* key = m_pMainDlg->m_AdapterInfo[a].szKey;
-            int count = m_HistoryFile.ReadInt(key, "HistoryCount");
+            int count = m_HistoryFile.EntryCount(key, "HistoryCount");
             for (int n = 1; n <= count && m_nHistoryCount < kMaxListedRecords; ++n)
                 m_HistoryFile.ReadEntry(key, n, &m_arrHistory[m_nHistoryCount++]);
         }
@@ -104,7 +104,7 @@ void CProjectorConnection501History::OnRegisterProfileClicked() {
     CopyBounded(p.szAdapterKey, sizeof(p.szAdapterKey), e.szAdapterKey);
 
     CProfileFile store;
-    int n = store.ReadInt(e.szAdapterKey, "ProfileCount") + 1;
+    int n = store.EntryCount(e.szAdapterKey, "ProfileCount") + 1;
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     store.WriteProfile(e.szAdapterKey, n, p, FormatStoreTime(now).c_str());

@@ -124,7 +124,7 @@ void CProjectorConnection501Profile::OnAddClicked() {
     stProfileData p = RecordFromEditFields();
     m_arrProfile[m_nProfileCount++] = p;
     const char* key = p.szAdapterKey;
-    int n = m_ProfileFile.ReadInt(key, "ProfileCount") + 1;
+    int n = m_ProfileFile.EntryCount(key, "ProfileCount") + 1;
     m_ProfileFile.WriteProfile(key, n, p, FormatStoreTime(p.tmCreated.time).c_str());
     m_ProfileFile.WriteInt(key, "ProfileCount", n);
     FillProfileList();

@@ -109,7 +109,7 @@ BOOL CProjectorConnection509::OnInitDialog() {
     int profiles = 0;
     CProfileFile store;
     for (int i = 0; i < m_pMain->m_nAdapterCount && i < 32; ++i)
-        profiles += store.ReadInt(m_pMain->m_AdapterInfo[i].szKey, "ProfileCount");
+        profiles += store.EntryCount(m_pMain->m_AdapterInfo[i].szKey, "ProfileCount");
     BOOL canSave = rows == 1 && !m_pMain->m_bFromMyConnection && profiles < kProfileLimit;
     ::EnableWindow(GetDlgItem(IDC_PAGE_SAVE), canSave);
     if (rows == 1 && moderator) m_pMain->m_bModeratorPresent = 1;
