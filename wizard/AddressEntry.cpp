@@ -45,10 +45,13 @@ bool IsUnicastHostAddress(DWORD address) {
     return first != 0 && first != 127 && first < 224;
 }
 
+bool IsHostAddressUnder(DWORD address, DWORD mask) {
+    DWORD host = address & ~mask;
+    return IsUnicastHostAddress(address) && host != 0 && host != ~mask;
+}
+
 int CheckPCAddress(DWORD projector, DWORD projectorMask, DWORD address, DWORD mask) {
     if (address == projector) return 12;
-    if (!IsUsableMask(mask) || !IsUnicastHostAddress(address)) return 0;
-    DWORD host = address & ~mask;
-    if (host == 0 || host == ~mask) return 0;
+    if (!IsUsableMask(mask) || !IsHostAddressUnder(address, mask)) return 0;
     return (mask & projector) == (address & projectorMask) ? 3 : 11;
 }

@@ -21,6 +21,9 @@ bool IsUsableMask(DWORD mask);
 // An address a single host can have: not 0.x.x.x, loopback, multicast,
 // reserved or broadcast.
 bool IsUnicastHostAddress(DWORD address);
+// A unicast host address that is neither the network nor the broadcast
+// address of its subnet under the mask.
+bool IsHostAddressUnder(DWORD address, DWORD mask);
 // Page 507's check of the PC address to add (A, M) against the projector
 // (P, PM): 12 the projector's own address, 3 accepted, 11 not on the
 // projector's subnet; 0 when A or M is refused (a mask that is not usable, an

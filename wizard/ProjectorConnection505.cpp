@@ -82,11 +82,23 @@ bool CProjectorConnection505::MaskUsable() const {
     return AddressFilled(mask) && IsUsableMask(AddressValue(mask));
 }
 
+// Entries come back from earlier targets too: each must be a host address under the mask.
+bool CProjectorConnection505::EntriesUsable() const {
+    std::vector<std::string> entries = Entries();
+    if (entries.empty() || !MaskUsable()) return false;
+    DWORD mask = AddressValue(GetDlgItem(IDC_MASK_EDIT));
+    for (const std::string& entry : entries) {
+        DWORD address = 0;
+        if (!ParseDottedAddress(entry, &address) || !IsHostAddressUnder(HostOrder(address), mask)) return false;
+    }
+    return true;
+}
+
 // Only host addresses are targets, and a mask must be one.
 void CProjectorConnection505::UpdateButtons() {
     HWND address = GetDlgItem(IDC_ADDR_EDIT), list = GetDlgItem(IDC_ADDR_LIST);
     int count = (int)::SendMessageA(list, LB_GETCOUNT, 0, 0);
-    EnableControl(IDC_PAGE_CONNECT, count > 0 && MaskUsable());
+    EnableControl(IDC_PAGE_CONNECT, EntriesUsable());
     EnableControl(IDC_ADDR_ADD, AddressFilled(address) && IsUnicastHostAddress(AddressValue(address)) &&
                                     count < kMaxAddresses);
     EnableControl(IDC_ADDR_REMOVE, ::SendMessageA(list, LB_GETCURSEL, 0, 0) != LB_ERR);
@@ -113,7 +125,7 @@ void CProjectorConnection505::OnRemoveClicked() {
 
 void CProjectorConnection505::OnConnectClicked() {
     std::vector<std::string> entries = Entries();
-    if (entries.empty() || !MaskUsable() || !m_pMain) return;
+    if (!EntriesUsable() || !m_pMain) return;
     COrbicast5Dlg& main = *m_pMain;
     DWORD mask = NetworkOrder(AddressValue(GetDlgItem(IDC_MASK_EDIT)));
     main.m_arrConnectTarget.RemoveAll();

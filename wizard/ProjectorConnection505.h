@@ -29,4 +29,5 @@ protected:
 
 private:
     bool MaskUsable() const;
+    bool EntriesUsable() const;
 };

@@ -96,8 +96,17 @@ int CProjectorConnection507::Check() const {
     HWND address = GetDlgItem(IDC_ADDR_EDIT), mask = GetDlgItem(IDC_MASK_EDIT);
     if (!m_pMain || !AddressFilled(address) || !AddressFilled(mask)) return 0;
     DWORD p = 0, pm = 0;
-    ParseDottedAddress(m_pMain->m_strProjectorAddress, &p);
-    ParseDottedAddress(m_pMain->m_strProjectorSubnetMask, &pm);
+    // The List and Manual routes leave the current connection's texts unset:
+    // their projector is the first target.
+    int method = m_pMain->m_nConnectRoute / 1000;
+    stConnectIpData first{};
+    if ((method == 1 || method == 5) && m_pMain->m_arrConnectTarget.GetAt(0, &first)) {
+        p = first.dwProjectorAddress;
+        pm = first.dwProjectorSubnetMask;
+    } else {
+        ParseDottedAddress(m_pMain->m_strProjectorAddress, &p);
+        ParseDottedAddress(m_pMain->m_strProjectorSubnetMask, &pm);
+    }
     return CheckPCAddress(HostOrder(p), HostOrder(pm), AddressValue(address), AddressValue(mask));
 }
 

@@ -286,3 +286,71 @@ TEST_F(AddressPages, Page506ShowsTheProposalAndPage507AcceptsOnlyAUsableAddress)
                                  return true;
                              }}));
 }
+
+TEST_F(AddressPages, Page507OnTheListAndManualRoutesChecksAgainstTheFirstTarget) {
+    // A stale current connection from an earlier projector.
+    dlg.m_strProjectorAddress = "10.9.9.9";
+    dlg.m_strProjectorSubnetMask = "255.0.0.0";
+    AddTarget("192.168.1.10", "255.255.255.0");
+    AddTarget("172.16.0.10", "255.255.0.0");
+    struct Case {
+        int route;
+        const char *address, *mask;
+        int result;
+    } cases[] = {
+        {5505, "192.168.1.10", "255.255.255.0", 12}, {5505, "192.168.1.20", "255.255.255.0", 3},
+        {5505, "192.168.2.20", "255.255.255.0", 11}, {5003, "192.168.1.20", "255.255.255.0", 3},
+        {1000, "192.168.1.10", "255.0.0.0", 12},     {1000, "192.168.1.20", "255.255.255.0", 3},
+        {1000, "10.9.9.20", "255.0.0.0", 11},
+        // The other methods set the current connection: it decides.
+        {3000, "10.9.9.9", "255.255.255.0", 12},     {3000, "10.9.9.20", "255.0.0.0", 3},
+        {3000, "192.168.1.20", "255.255.255.0", 11},
+    };
+    for (const Case& c : cases) {
+        dlg.m_nConnectRoute = c.route;
+        CProjectorConnection507 page(&dlg);
+        EXPECT_EQ(c.result, RunPageWith(page, IDC_MASK_EDIT, {[&](HWND p) {
+                                            Type(p, IDC_ADDR_EDIT, c.address);
+                                            Type(p, IDC_MASK_EDIT, c.mask);
+                                            EXPECT_TRUE(Settled(p, IDC_MSG_OK, true));
+                                            ClickControl(p, IDC_MSG_OK);
+                                            return true;
+                                        }}))
+            << c.route << " " << c.address << "/" << c.mask;
+    }
+}
+
+TEST_F(AddressPages, Page505ConnectRefusesEntriesThatAreNoHostUnderTheMask) {
+    // A passcode kind's target for projector 0 comes back as "0.0.0.0".
+    AddTarget("0.0.0.0", "255.255.255.0");
+    AddTarget("192.168.1.0", "255.255.255.0");
+    dlg.m_bWizardReenter = 1;
+    CProjectorConnection505 page(&dlg);
+    auto connect = [](HWND p) {
+        ::SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PAGE_CONNECT, BN_CLICKED), (LPARAM)::GetDlgItem(p, IDC_PAGE_CONNECT));
+    };
+    EXPECT_EQ(7, RunPageWith(page, IDC_ADDR_LIST, {[&](HWND p) {
+                                 EXPECT_EQ((std::vector<std::string>{"0.0.0.0", "192.168.1.0"}), ListEntries(p));
+                                 EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, false)) << "0.0.0.0 is listed";
+                                 connect(p);
+                                 EXPECT_TRUE(::IsWindow(p)) << "Connect itself refuses it too";
+                                 ::SendDlgItemMessageA(p, IDC_ADDR_LIST, LB_SETCURSEL, 0, 0);
+                                 ClickControl(p, IDC_ADDR_REMOVE);
+                                 // 192.168.1.0 is the network address under /24, a host under /16.
+                                 EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, false)) << "the network address";
+                                 Type(p, IDC_ADDR_EDIT, "192.168.1.255");
+                                 ClickControl(p, IDC_ADDR_ADD);
+                                 Type(p, IDC_MASK_EDIT, "255.255.255.0");
+                                 EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, false));
+                                 connect(p);
+                                 EXPECT_TRUE(::IsWindow(p));
+                                 Type(p, IDC_MASK_EDIT, "255.255.0.0");
+                                 EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, true));
+                                 ClickControl(p, IDC_PAGE_CONNECT);
+                                 return true;
+                             }}));
+    ASSERT_EQ(2u, dlg.m_arrConnectTarget.size());
+    EXPECT_EQ("192.168.1.0", FormatDottedAddress(dlg.m_arrConnectTarget[0].dwProjectorAddress));
+    EXPECT_EQ("192.168.1.255", FormatDottedAddress(dlg.m_arrConnectTarget[1].dwProjectorAddress));
+    EXPECT_EQ("255.255.0.0", FormatDottedAddress(dlg.m_arrConnectTarget[1].dwProjectorSubnetMask));
+}
