@@ -301,7 +301,8 @@ bool CProfileNewDlg::Ask(unsigned first, unsigned second) {
 }
 
 void CProfileNewDlg::OnOkClicked() {
-    if (!m_pOwner) return;
+    // OK may be pressed before the timer first looks at the input.
+    if (!m_pOwner || !InputComplete()) return;
     int adapter = CheckedAdapter();
     stProfileData p = Entered(adapter);
     CProjectorConnection501Profile& o = *m_pOwner;

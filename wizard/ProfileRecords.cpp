@@ -53,20 +53,31 @@ AdapterPlace FindAdapterPlace(const stAdapterInfo* table, int count, const char*
     return table[i].bExist ? kAdapterPresent : kAdapterAbsent;
 }
 
-int FindProfileRow(const stProfileData* records, int count, const std::string& name, const std::string& timeText) {
-    for (int i = 0; i < count; ++i)
-        if (name == records[i].szProfileName && timeText == StoreTimeText(records[i].tmCreated)) return i;
+namespace {
+// The occurrence-th record in row order for which matches(record) holds.
+template <class Record, class Match>
+int NthInRowOrder(const Record* records, int count, stStoreTime Record::*time, int occurrence, Match matches) {
+    std::vector<stStoreTime> times;
+    for (int i = 0; records && i < count; ++i) times.push_back(records[i].*time);
+    for (int record : NewestFirstOrder(times))
+        if (matches(records[record]) && occurrence-- == 0) return record;
     return -1;
+}
+}  // namespace
+
+int FindProfileRow(const stProfileData* records, int count, const std::string& name, const std::string& timeText,
+                   int occurrence) {
+    return NthInRowOrder(records, count, &stProfileData::tmCreated, occurrence, [&](const stProfileData& r) {
+        return name == r.szProfileName && timeText == StoreTimeText(r.tmCreated);
+    });
 }
 
 int FindHistoryRow(const stHistoryData* records, int count, const std::string& name, const std::string& address,
-                   const std::string& timeText) {
-    for (int i = 0; i < count; ++i) {
-        if (name == records[i].szProjectorName && address == FormatDottedAddress(records[i].dwProjectorIP) &&
-            timeText == StoreTimeText(records[i].tmLastConnected))
-            return i;
-    }
-    return -1;
+                   const std::string& timeText, int occurrence) {
+    return NthInRowOrder(records, count, &stHistoryData::tmLastConnected, occurrence, [&](const stHistoryData& r) {
+        return name == r.szProjectorName && address == FormatDottedAddress(r.dwProjectorIP) &&
+               timeText == StoreTimeText(r.tmLastConnected);
+    });
 }
 
 const char* NetworkModeText(int mode) {

@@ -29,10 +29,13 @@ AdapterPlace FindAdapterPlace(const stAdapterInfo* table, int count, const char*
 int FindAdapterIndex(const stAdapterInfo* table, int count, const char* key);
 
 // The record a row shows: name and creation-time text for a profile; name,
-// dotted address and time text for a history entry. -1 when none matches.
-int FindProfileRow(const stProfileData* records, int count, const std::string& name, const std::string& timeText);
+// dotted address and time text for a history entry. Rows are in
+// NewestFirstOrder, so the k-th row (occurrence k, from 0) with some texts
+// shows the k-th record with them in that order. -1 when none matches.
+int FindProfileRow(const stProfileData* records, int count, const std::string& name, const std::string& timeText,
+                   int occurrence = 0);
 int FindHistoryRow(const stHistoryData* records, int count, const std::string& name, const std::string& address,
-                   const std::string& timeText);
+                   const std::string& timeText, int occurrence = 0);
 
 // "AD-HOC", "INFRASTRUCTURE", "SIMPLE ACCESS POINT" for modes 0 to 2; NULL otherwise.
 const char* NetworkModeText(int mode);

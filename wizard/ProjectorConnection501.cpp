@@ -59,7 +59,7 @@ BOOL CProjectorConnection501::OnInitDialog() {
     ::SetDlgItemTextA(m_hWnd, IDC_PAGE_LINE3, MessageText(1, 303).c_str());
     ::SendMessageA(GetDlgItem(IDC_PAGE_LINE3), WM_SETFONT, reinterpret_cast<WPARAM>(m_hBodyFont), TRUE);
     CenterOnWindow(m_hWnd, m_pMain ? m_pMain->m_hWnd : nullptr);
-    CheckMyConnection();
+    CheckMyConnection(m_hWnd, m_pMain);
 
     int method = kMethodList;
     if (m_pMain && m_pMain->m_bWizardReenter) {
@@ -75,14 +75,14 @@ BOOL CProjectorConnection501::OnInitDialog() {
 }
 
 // The My Connection profile names its adapter inside its section name.
-void CProjectorConnection501::CheckMyConnection() {
-    HWND radio = GetDlgItem(IDC_RADIO_MYCONNECTION), note = GetDlgItem(IDC_PAGE_LINE2);
+void CProjectorConnection501::CheckMyConnection(HWND page, COrbicast5Dlg* main) {
+    HWND radio = ::GetDlgItem(page, IDC_RADIO_MYCONNECTION), note = ::GetDlgItem(page, IDC_PAGE_LINE2);
     CProfileFile store;
     std::string section = store.GetMyConnection();
     const stAdapterInfo* adapter = nullptr;
-    if (!section.empty() && m_pMain)
-        for (int i = 0; i < m_pMain->m_nAdapterCount && i < 32; ++i) {
-            const stAdapterInfo& a = m_pMain->m_AdapterInfo[i];
+    if (!section.empty() && main)
+        for (int i = 0; i < main->m_nAdapterCount && i < 32; ++i) {
+            const stAdapterInfo& a = main->m_AdapterInfo[i];
             if (a.szKey[0] && section.find(a.szKey) != std::string::npos) {
                 adapter = &a;
                 break;

@@ -29,11 +29,12 @@ public:
     // The panel's answers to the page, when it gives them.
     CMethodPanel* Actions(int method) const { return dynamic_cast<CMethodPanel*>(Panel(method)); }
     static int RadioId(int method);
+    // The My Connection radio and its note on a page, by the marked profile's adapter.
+    static void CheckMyConnection(HWND page, COrbicast5Dlg* main);
 
     COwnerButton m_btnExit, m_btnConnect;
 
 private:
     COrbicast5Dlg* m_pMain;
     CSkinDialog* m_pPanel[kMethodCount] = {};
-    void CheckMyConnection();
 };

@@ -63,7 +63,7 @@ void CProjectorConnection501History::FillHistoryList() {
 int CProjectorConnection501History::FindRowRecord(int row) const {
     if (row < 0) return -1;
     return FindHistoryRow(m_arrHistory, m_nHistoryCount, m_list.GetItemText(row, 0), m_list.GetItemText(row, 1),
-                          m_list.GetItemText(row, 2));
+                          m_list.GetItemText(row, 2), SameTextsAbove(row, 3));
 }
 
 void CProjectorConnection501History::OnListItemChanged(const NMLISTVIEW*) { UpdateButtons(); }

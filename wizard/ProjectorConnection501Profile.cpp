@@ -4,6 +4,7 @@
 #include "ProfileNewDetail.h"
 #include "ProfileNewDlg.h"
 #include "ProfileRewrite.h"
+#include "ProjectorConnection501.h"
 #include "../app/MessageCatalog.h"
 #include "../app/StoredValue.h"
 #include "../res/resource.h"
@@ -59,7 +60,8 @@ void CProjectorConnection501Profile::FillProfileList() {
 
 int CProjectorConnection501Profile::FindRowRecord(int row) const {
     if (row < 0) return -1;
-    return FindProfileRow(m_arrProfile, m_nProfileCount, m_list.GetItemText(row, 0), m_list.GetItemText(row, 1));
+    return FindProfileRow(m_arrProfile, m_nProfileCount, m_list.GetItemText(row, 0), m_list.GetItemText(row, 1),
+                          SameTextsAbove(row, 2));
 }
 
 void CProjectorConnection501Profile::OnListItemChanged(const NMLISTVIEW*) { UpdateButtons(); }
@@ -169,11 +171,8 @@ void CProjectorConnection501Profile::OnRegisterMyConnectionClicked() {
 
 void CProjectorConnection501Profile::UpdatePageMyConnection() {
     if (!m_pPage || !m_pPage->m_hWnd) return;
-    bool set = !m_ProfileFile.GetMyConnection().empty();
-    HWND note = m_pPage->GetDlgItem(IDC_PAGE_LINE2), radio = m_pPage->GetDlgItem(IDC_RADIO_MYCONNECTION);
-    ::ShowWindow(note, set ? SW_HIDE : SW_SHOW);
-    ::EnableWindow(radio, set);
-    ::EnableWindow(note, set);
+    // The page's own rule: a My Connection on an adapter that is not present is no choice.
+    CProjectorConnection501::CheckMyConnection(m_pPage->m_hWnd, m_pMainDlg);
     ::InvalidateRect(m_pPage->m_hWnd, nullptr, TRUE);
 }
 

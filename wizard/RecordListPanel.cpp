@@ -43,6 +43,16 @@ BOOL CRecordListPanel::RowUsable(int row) const {
     return record < 0 || PlaceOf(RecordAdapterKey(record)) == kAdapterPresent;
 }
 
+int CRecordListPanel::SameTextsAbove(int row, int columns) const {
+    int same = 0;
+    for (int above = 0; above < row; ++above) {
+        bool equal = true;
+        for (int c = 0; c < columns && equal; ++c) equal = m_list.GetItemText(above, c) == m_list.GetItemText(row, c);
+        same += equal ? 1 : 0;
+    }
+    return same;
+}
+
 int CRecordListPanel::SelectedRow() const { return m_list.GetNextItem(-1, LVNI_SELECTED); }
 
 AdapterPlace CRecordListPanel::PlaceOf(const char* adapterKey) const {

@@ -28,6 +28,8 @@ public:
     // The record a row shows (-1 when none), and a record's adapter key.
     virtual int FindRowRecord(int row) const = 0;
     virtual const char* RecordAdapterKey(int record) const = 0;
+    // Rows above this one whose first columns all hold its texts.
+    int SameTextsAbove(int row, int columns) const;
     // Where the adapter of that key stands in the main dialog's table.
     AdapterPlace PlaceOf(const char* adapterKey) const;
 

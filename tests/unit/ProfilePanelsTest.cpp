@@ -567,3 +567,55 @@ TEST_F(ProfilePanels, TheStartPageConnectsWithTheCheckedProfileOrHistoryEntry) {
         EXPECT_EQ(c.adapter, dlg.m_nCurrentAdapter);
     }
 }
+
+TEST_F(ProfilePanels, RowsWithTheSameTextsEachActOnTheirOwnRecord) {
+    // Two same-named profiles with invalid times: both rows read "Office" and "".
+    AddProfile(1, "Office", "2024", "first");
+    AddProfile(1, "Office", "2024", "second");
+    // Two history entries with the same texts, the second on the adapter that is not present.
+    AddHistory(1, "Hall", "10.0.0.8", "bad");
+    AddHistory(2, "Hall", "10.0.0.8", "bad");
+    OpenBoth();
+    ASSERT_EQ(2, history.m_list.GetItemCount());
+    for (int row = 0; row < 2; ++row) {
+        Select(history.m_list, row);
+        EXPECT_EQ(row == 0, history.PropertyEnabled() != FALSE) << "row " << row;
+    }
+
+    ASSERT_EQ(2, profiles.m_list.GetItemCount());
+    ASSERT_EQ(profiles.m_list.GetItemText(0, 1), profiles.m_list.GetItemText(1, 1));
+    Select(profiles.m_list, 1);
+    RunWith(IDYES, {Answer(IDYES)}, [&] { Command(profiles.m_hWnd, IDC_PROFILE_DELETE); });
+    EXPECT_EQ(1, store.ReadInt(kKeys[1], "ProfileCount"));
+    EXPECT_EQ("first", store.GetSSID(kKeys[1], 1)) << "the second row's profile is the one deleted";
+}
+
+TEST_F(ProfilePanels, AfterADeleteAMyConnectionOnAnAbsentAdapterLeavesTheRadioDisabled) {
+    AddProfile(2, "mine", "20240101000000");  // adapter 2 is not present
+    AddProfile(1, "other", "20240102000000");
+    store.WriteString("General", "MyConnection", CStoreFile::EntrySection(kKeys[2], 1).c_str());
+    Host(profiles, IDD_PAGE501_PROFILE);
+    ASSERT_EQ("other", profiles.m_list.GetItemText(0, 0));
+    Select(profiles.m_list, 0);
+    RunWith(IDYES, {Answer(IDYES)}, [&] { Command(profiles.m_hWnd, IDC_PROFILE_DELETE); });
+    EXPECT_EQ(CStoreFile::EntrySection(kKeys[2], 1), store.GetMyConnection()) << "kept for the adapter's return";
+    EXPECT_FALSE(::IsWindowEnabled(page.GetDlgItem(IDC_RADIO_MYCONNECTION)));
+    EXPECT_TRUE(::IsWindowVisible(page.GetDlgItem(IDC_PAGE_LINE2)));
+}
+
+TEST_F(ProfilePanels, TheEditorsOkStartsDisabledAndRefusesAnIncompleteProfile) {
+    Host(profiles, IDD_PAGE501_PROFILE);
+    profiles.m_strEditName = "untouched";
+    CProfileNewDlg editor(&profiles);
+    editor.m_pMainDlg = &dlg;
+    editor.m_pOwner = &profiles;
+    // Modeless, and no message handled yet: the enabling timer has not run.
+    ASSERT_TRUE(editor.Create(IDD_PROFILE_NEW, &profiles));
+    HWND ok = editor.GetDlgItem(IDC_PF_OK);
+    EXPECT_FALSE(::IsWindowEnabled(ok));
+    ::SetDlgItemTextA(editor.m_hWnd, IDC_PF_NAME, "half");  // no adapter, no addresses
+    Command(editor.m_hWnd, IDC_PF_OK);
+    EXPECT_EQ("untouched", profiles.m_strEditName) << "nothing written back";
+    EXPECT_TRUE(::IsWindow(editor.m_hWnd));
+    editor.DestroyWindow();
+}

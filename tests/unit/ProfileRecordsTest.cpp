@@ -40,6 +40,29 @@ TEST(ProfileListOrder, NewestFirstWithInvalidTimesPassedOverAndTiesToTheLaterRec
     for (const Case& c : cases) EXPECT_EQ(c.rows, NewestFirstOrder(c.times)) << c.what;
 }
 
+TEST(ProfileListRows, TheKthRowWithTheSameTextsIsTheKthSuchRecordInRowOrder) {
+    // Equal times: the record read later is the upper row.
+    stProfileData p[3] = {};
+    stHistoryData h[3] = {};
+    const char* ssids[] = {"first", "other", "second"};
+    for (int i = 0; i < 3; ++i) {
+        std::strcpy(p[i].szProfileName, i == 1 ? "Other" : "Office");
+        std::strcpy(p[i].szSSID, ssids[i]);
+        p[i].tmCreated = At(2024, 1, 1, 9, 0, 0);
+        std::strcpy(h[i].szProjectorName, i == 1 ? "Other" : "Hall");
+        ParseDottedAddress("10.0.0.8", &h[i].dwProjectorIP);
+        h[i].tmLastConnected = p[i].tmCreated;
+    }
+    std::string time = StoreTimeText(p[0].tmCreated);
+    EXPECT_EQ(2, FindProfileRow(p, 3, "Office", time, 0));
+    EXPECT_EQ(0, FindProfileRow(p, 3, "Office", time, 1));
+    EXPECT_EQ(-1, FindProfileRow(p, 3, "Office", time, 2));
+    EXPECT_EQ(1, FindProfileRow(p, 3, "Other", time, 0));
+    EXPECT_EQ(2, FindHistoryRow(h, 3, "Hall", "10.0.0.8", time, 0));
+    EXPECT_EQ(0, FindHistoryRow(h, 3, "Hall", "10.0.0.8", time, 1));
+    EXPECT_EQ(-1, FindHistoryRow(h, 3, "Hall", "10.0.0.9", time, 0));
+}
+
 TEST(ProfileListRules, FreeNameEncryptionItemsAndKeyLengths) {
     EXPECT_EQ("Profile-1", FreeProfileName({}));
     EXPECT_EQ("Profile-3", FreeProfileName({"profile-1", "PROFILE-2", "Office"}));
