@@ -205,7 +205,8 @@ void CProjectorConnection501List::OnDiscoveryReply(const unsigned char* data, in
                 }
         if (reply.dwAddress != 0) g_ListDiscovery.AddProjectorRow(reply.szName, dotted.c_str(), icon);
     }
-    if (m_pMainDlg && !m_pMainDlg->m_arrConnectedTarget.empty())
+    // Another method's panel keeps its own rule for Connect.
+    if (m_pMainDlg && !m_pMainDlg->m_arrConnectedTarget.empty() && IsPageListChecked())
         EnablePageConnect(g_ListDiscovery.GetItemCount() > 0);
 }
 
@@ -223,7 +224,11 @@ void CProjectorConnection501List::OnListItemChanged(const NMLISTVIEW* change) {
         CheckedRows(change->iItem) >= kMaxChecked) {
         g_ListDiscovery.SetCheck(change->iItem, FALSE);
         std::string text = MessageText(1, 334) + "\n" + MessageText(1, 335);
-        AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
+        // Owned by the page, so that the page takes no clicks while it is up.
+        HWND owner = m_pPage && m_pPage->m_hWnd ? m_pPage->m_hWnd : ::GetAncestor(m_hWnd, GA_ROOT);
+        CWinApp* app = AfxGetApp();
+        ::MessageBoxA(owner, text.c_str(), app && app->m_pszAppName ? app->m_pszAppName : "",
+                      MB_OK | MB_ICONINFORMATION);
     }
     if (m_pMainDlg && m_pMainDlg->m_arrConnectedTarget.empty() && IsPageListChecked())
         EnablePageConnect(CheckedRows(-1) > 0);

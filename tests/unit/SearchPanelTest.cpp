@@ -66,6 +66,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_texts;
     }
+    // Each box's owner, and whether the owner took input while the box was up.
+    std::vector<std::pair<HWND, bool>> Owners() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_owners;
+    }
 
 private:
     void Run() {
@@ -87,6 +92,8 @@ private:
         {
             std::lock_guard<std::mutex> lock(self->m_lock);
             self->m_texts.push_back(text);
+            HWND owner = ::GetWindow(h, GW_OWNER);
+            self->m_owners.emplace_back(owner, owner && ::IsWindowEnabled(owner));
         }
         ::PostMessageA(h, WM_COMMAND, IDOK, 0);
         return TRUE;
@@ -94,6 +101,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_lock;
     std::vector<std::string> m_texts;
+    std::vector<std::pair<HWND, bool>> m_owners;
     std::set<HWND> m_closed;
     std::thread m_thread;
 };
@@ -254,6 +262,7 @@ TEST_F(SearchNs, AConnectedProjectorIsListedAtOnceAndItsReplyReplacesItsRecordIn
     t.nAdapterIndex = 5;
     t.nSessionState = 1;
     dlg.m_arrConnectedTarget.Add(t);
+    ::SendMessageA(host.listRadio, BM_SETCHECK, BST_CHECKED, 0);  // Connect follows the rows while List is shown
     Open({});
     ASSERT_EQ(1, g_ListDiscovery.GetItemCount());
     EXPECT_EQ("Hall", g_ListDiscovery.GetItemText(0, 0));
@@ -316,4 +325,38 @@ TEST_F(SearchNs, ClosingThePanelEndsOnlyItsOwnUseOfWindowsSockets) {
     SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     EXPECT_NE(INVALID_SOCKET, s) << "error " << ::WSAGetLastError();
     if (s != INVALID_SOCKET) ::closesocket(s);
+}
+
+TEST_F(SearchNs, TheThirteenthCheckMessageIsOwnedByThePage) {
+    Open();
+    ::SendMessageA(host.listRadio, BM_SETCHECK, BST_CHECKED, 0);
+    for (int i = 1; i <= 13; ++i) Send(Reply(("10.0.0." + std::to_string(i)).c_str(), "P"));
+    ASSERT_TRUE(PumpUntil([&] { return g_ListDiscovery.GetItemCount() == 13; }));
+    for (int row = 0; row < 12; ++row) g_ListDiscovery.SetCheck(row, TRUE);
+    std::vector<std::pair<HWND, bool>> owners;
+    {
+        MessageBoxCloser closer;
+        g_ListDiscovery.SetCheck(12, TRUE);
+        owners = closer.Owners();
+    }
+    ASSERT_EQ(1u, owners.size());
+    EXPECT_EQ(host.page.m_hWnd, owners[0].first);
+    EXPECT_FALSE(owners[0].second) << "the page takes no clicks under the message";
+    EXPECT_TRUE(::IsWindowEnabled(host.page.m_hWnd)) << "and takes them again afterwards";
+}
+
+TEST_F(SearchNs, WithConnectedProjectorsARepliesEnableConnectOnlyWhileListIsShown) {
+    stConnectIpData t{};
+    inet_pton(AF_INET, "10.0.0.50", &t.dwProjectorAddress);
+    std::strcpy(t.szName, "Hall");
+    dlg.m_arrConnectedTarget.Add(t);
+    Open({});
+    // Another method is shown: its panel disabled Connect.
+    ::SendMessageA(host.listRadio, BM_SETCHECK, BST_UNCHECKED, 0);
+    ::EnableWindow(host.connect, FALSE);
+    SendMarker("10.0.0.1");
+    EXPECT_FALSE(host.ConnectEnabled());
+    ::SendMessageA(host.listRadio, BM_SETCHECK, BST_CHECKED, 0);
+    SendMarker("10.0.0.2");
+    EXPECT_TRUE(host.ConnectEnabled());
 }
