@@ -391,6 +391,8 @@ void COrbicast5Dlg::BeforePage509() {
 }
 
 void COrbicast5Dlg::OnPage509Result(int result) {
+    // Ended by the end of a dialog below it: as its close box.
+    if (result < 0) result = 0;
     switch (result) {
     case 0: UpdateButtonStates(); break;
     case 13: StartDisplay(); break;

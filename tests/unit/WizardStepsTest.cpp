@@ -334,3 +334,30 @@ TEST_F(WizardSteps, LeavingEnablesConnectAndOptionAndWebOnlyWhenConnected) {
         b->m_hWnd = nullptr;
     }
 }
+
+TEST_F(WizardSteps, APageEndedWithTheDialogBelowItCountsAsItsCloseBox) {
+    // DoModal gives -1 to the pages opened on top of a dialog that ends.
+    struct Case {
+        int kind;
+        Steps posted;
+        int active, reenter;
+    } cases[] = {
+        {9, {}, 0, 0}, {10, {}, 0, 0}, {1, {S501}, 1, 1}, {4, {S501}, 1, 1}, {6, {S507}, 1, 1}, {14, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        dlg.m_bWizardActive = 1;
+        dlg.m_bWizardReenter = 0;
+        dlg.OnMessageAnswer(c.kind, -1);
+        EXPECT_EQ(c.posted, Posted()) << "kind " << c.kind;
+        EXPECT_EQ(c.active, dlg.m_bWizardActive) << "kind " << c.kind;
+        EXPECT_EQ(c.reenter, dlg.m_bWizardReenter) << "kind " << c.kind;
+    }
+
+    // Page 509: the buttons and the indicator are brought up to date.
+    dlg.m_bWizardActive = 1;
+    dlg.m_nConnectState = 2;
+    dlg.m_nIndicatorState = 1;
+    dlg.OnPage509Result(-1);
+    EXPECT_EQ(4, dlg.m_nIndicatorState);
+    EXPECT_EQ(0, dlg.m_bWizardActive);
+}
