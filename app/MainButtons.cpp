@@ -153,7 +153,8 @@ void StartClicked(COrbicast5Dlg& d) {
 void OpenProjectorPage(const std::string& address) {
     DWORD value = 0;
     if (address.empty() || !ParseDottedAddress(address, &value)) return;
-    std::string url = "http://" + address + "/";
+    // Written from the value: "010.0.0.1" would be read as octal by a browser.
+    std::string url = "http://" + FormatDottedAddress(value) + "/";
     Platform().OpenWebAddress(url.c_str());
 }
 

@@ -333,3 +333,17 @@ TEST(MainButtonRules, DisplayCodesSwitcherMixesAndTheJoinedList) {
     EXPECT_LE(list.size(), 255u);
     EXPECT_EQ("192.168.100.115", list.substr(list.rfind(';') + 1)) << "only whole addresses";
 }
+
+TEST_F(MainButtons, WebBuildsTheAddressOfTheUrlFromItsValue) {
+    // Leading zeros would make a browser read an octet as octal.
+    struct Case {
+        const char* address;
+        const char* url;
+    } cases[] = {{"010.0.0.1", "http://10.0.0.1/"}, {"192.168.001.010", "http://192.168.1.10/"}};
+    for (const Case& c : cases) {
+        platform.opened.clear();
+        Sessions({{c.address, 1}});
+        Click(&COrbicast5Dlg::OnButtonWebClicked);
+        EXPECT_EQ(Strings{c.url}, platform.opened) << c.address;
+    }
+}
