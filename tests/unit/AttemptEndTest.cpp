@@ -309,3 +309,24 @@ TEST_F(AttemptEnd, ThreadReportMessagesPostedFromOutsideChangeNothing) {
     delete report;
     delete command;
 }
+
+TEST(StatusCheckSocket, ASocketThatCannotBeMadeEndsTheCheckWithReason1) {
+    ScopedTempDir dir;
+    COrbicast5Dlg dlg;
+    MainWindowRecorder window{dlg};
+    window.forwardToDialog = false;
+    ASSERT_TRUE(AfxSocketInit());
+    // Windows Sockets ended under the framework's feet: no socket can be made.
+    int ended = 0;
+    while (ended < 100 && ::WSACleanup() == 0) ++ended;
+    bool ran = RunWorker<CStatusCheckThread>(dlg, window, "127.0.102.12", 2, 10000);
+    for (int i = 0; i < ended; ++i) {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ASSERT_TRUE(ran) << "the check ends, its socket freed once";
+    ASSERT_EQ(2u, window.records.size());
+    EXPECT_EQ((UINT)WM_STATUSCHECK_ENDED, window.records[0].msg);
+    EXPECT_EQ(1, window.records[0].lParam);
+    EXPECT_EQ((UINT)WM_NOTIFY_UPDATE_STATUSCHECK, window.records[1].msg);
+}
