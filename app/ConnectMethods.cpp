@@ -131,18 +131,10 @@ bool COrbicast5Dlg::CompleteFromSearch(stConnectIpData& t) {
 
 void COrbicast5Dlg::StartListModelChecks() {
     if (m_pConnection508 && m_pConnection508->m_hWnd && !m_pConnection508->IsWindowVisible()) ShowConnectingRows();
-    for (int i = 0; i < 12; ++i) {
-        m_bNamePending[i] = 0;
-        m_bModeratorQueryPending[i] = 0;
-        m_bModelChecked[i] = 1;
-    }
+    BeginAttempt();
     m_bWatchdogDuringPrompt = 0;
     SetConnectWatchdog();
-    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
-    for (size_t i = 0; i < targets.size() && i < 12; ++i) {
-        m_bModelChecked[i] = 0;
-        StartModelCheck((int)i, FormatDottedAddress(targets[i].dwProjectorAddress));
-    }
+    StartModelChecks();
 }
 
 // Unchecked search rows that are sessions are disconnected, as the user's own disconnect.

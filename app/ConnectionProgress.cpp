@@ -99,7 +99,7 @@ void COrbicast5Dlg::MarkConnectingRow(DWORD address, UINT catalogText) {
 BOOL COrbicast5Dlg::OnConnectionProgress(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CONFIRM_TARGETKIND: OnConfirmTargetKind(); return TRUE;
-    case WM_NOTIFY_CONNECT_SUCCESS: OnModelCheckReported((int)wParam); return TRUE;
+    case WM_NOTIFY_CONNECT_SUCCESS: OnModelCheckReported((int)wParam, lParam); return TRUE;
     case WM_NOTIFY_VOQCONNECT_SUCCESS: OnTargetConnectAt((DWORD)lParam); return TRUE;
     case WM_NOTIFY_VOQCONNECT_SUCCESS_1: OnTargetModeratorStage((int)wParam); return TRUE;
     case WM_NOTIFY_VOQCONNECT_SUCCESS_2: OnTargetFinished((int)wParam); return TRUE;
@@ -121,9 +121,30 @@ void COrbicast5Dlg::CancelConnectThread() {
 }
 
 void COrbicast5Dlg::OnConfirmTargetKind() {
-    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
-    if (targets.empty()) return;
+    // An attempt cancelled or failed meanwhile starts no checks.
+    if (m_bAttemptStopped || m_arrConnectTarget.empty()) return;
     m_bWatchdogDuringPrompt = 0;
+    StartModelChecks();
+}
+
+void COrbicast5Dlg::BeginAttempt() {
+    m_bAttemptStopped = 0;
+    m_nStoppedChecks = 0;
+    size_t targets = m_arrConnectTarget.size();
+    for (size_t i = 0; i < 12; ++i) {
+        m_bModelChecked[i] = m_bTargetDone[i] = i < targets ? 0 : 1;
+        m_bNamePending[i] = 0;
+        m_bModeratorQueryPending[i] = 0;
+    }
+}
+
+void COrbicast5Dlg::StartModelChecks() {
+    {
+        // What checks of earlier rounds still write or report counts for nothing.
+        std::lock_guard<std::mutex> hold(m_threadSlotLock);
+        ++m_nAttempt;
+    }
+    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
     for (int i = 0; i < 12; ++i) {
         m_bModelChecked[i] = 1;
         m_bNamePending[i] = 0;
@@ -143,6 +164,7 @@ void COrbicast5Dlg::StartModelCheck(int i, const std::string& address) {
     }
     if (!t) return;
     t->m_pMainDlg = this;
+    t->m_nAttempt = m_nAttempt;
     t->m_nIndex = i;
     t->m_strAddress = address;
     t->m_bStop = 0;
@@ -171,7 +193,14 @@ void COrbicast5Dlg::StartStatusChecks() {
     }
 }
 
-void COrbicast5Dlg::OnModelCheckReported(int i) {
+void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
+    {
+        // A report of an earlier round, or of a check stopped since, changes nothing.
+        std::lock_guard<std::mutex> hold(m_threadSlotLock);
+        if (attempt != (LPARAM)m_nAttempt) return;
+        if (i >= 0 && i < 12 && m_pModelCheckThread[i] && m_pModelCheckThread[i]->m_bStop) return;
+    }
+    if (m_bAttemptStopped) return;
     GetLocalIPAddress();
     if (i >= 0 && i < 12) m_bModelChecked[i] = 1;
     std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
@@ -212,7 +241,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
     }
 
     // Passwords. The watchdog is held while a prompt is open.
-    for (size_t k = 0; k < targets.size(); ++k) {
+    for (size_t k = 0; k < targets.size() && !m_bAttemptStopped; ++k) {
         stConnectIpData t{};
         if (!m_arrConnectTarget.GetAt(k, &t) || t.wAuthentication != 1 || t.szConnectPassword[0]) continue;
         CPasswordDlg prompt;
@@ -228,6 +257,11 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
             t.bNoConnect = 1;
         }
         m_arrConnectTarget.SetAt(k, t);
+    }
+    // Cancelled while a prompt was open: the cancel has ended the attempt.
+    if (m_bAttemptStopped) {
+        m_bWatchdogDuringPrompt = 0;
+        return;
     }
     if (m_bWatchdogDuringPrompt) {
         m_bWatchdogDuringPrompt = 0;
@@ -252,6 +286,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
     }
     if (cursor < 0) {
         if (!m_arrFailedAddress.empty()) {
+            KillTimer(500);
             HideConnectingPanel();
             ShowConnectFailure(0, "10001");
             PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
@@ -276,6 +311,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i) {
     }
     m_arrTimeoutAddress.clear();
     for (const stConnectIpData& t : targets) m_arrTimeoutAddress.push_back(FormatDottedAddress(t.dwProjectorAddress));
+    KillTimer(500);
     HideConnectingPanel();
     m_bConnecting = 0;
     if (!m_arrTimeoutAddress.empty() || !m_arrFailedAddress.empty()) {
@@ -349,6 +385,8 @@ void COrbicast5Dlg::OnTargetFinished(int i) {
             }
         }
     }
+    // An attempt the cancel or the watchdog ended has had its end.
+    if (m_bAttemptStopped) return;
     for (size_t k = 0; k < targets.size() && k < 12; ++k)
         if (!m_bTargetDone[k]) return;
     KillTimer(500);
@@ -364,13 +402,20 @@ void COrbicast5Dlg::OnTargetFinished(int i) {
 
 void COrbicast5Dlg::EndAttemptWithStatusChecks() {
     StartStatusChecks();
-    if (!m_arrConnectedTarget.empty()) {
-        PostMessage(WM_PJT_CONNECT_509, 0, 0);
-    } else {
-        HideConnectingPanel();
-        UpdateButtonStates();
-        m_bWizardActive = 0;
-    }
+    if (!m_arrConnectedTarget.empty()) PostMessage(WM_PJT_CONNECT_509, 0, 0);
+    else EndAttemptWithoutConnection();
+}
+
+void COrbicast5Dlg::EndAttemptWithoutConnection() {
+    HideConnectingPanel();
+    UpdateButtonStates();
+    m_bWizardActive = 0;
+}
+
+void COrbicast5Dlg::OnModelCheckEnded(int index, LPARAM attempt) {
+    (void)index;
+    if (attempt != (LPARAM)m_nAttempt || m_nStoppedChecks <= 0) return;
+    if (--m_nStoppedChecks == 0) EndAttemptWithoutConnection();
 }
 
 void COrbicast5Dlg::OnTargetConnectedLooks() {
@@ -427,6 +472,7 @@ void COrbicast5Dlg::OnTargetDropped(DWORD address) {
 }
 
 void COrbicast5Dlg::OnConnectCancel() {
+    m_bAttemptStopped = 1;
     if (m_pConnectThread) {
         CancelConnectThread();
         UpdateButtonStates();
@@ -434,10 +480,11 @@ void COrbicast5Dlg::OnConnectCancel() {
     }
     std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
     bool someFinished = false;
+    int stopped = 0;
     for (size_t i = 0; i < targets.size() && i < 12; ++i) {
         std::string dotted = FormatDottedAddress(targets[i].dwProjectorAddress);
         if (!m_bModelChecked[i]) {
-            StopModelCheck((int)i);
+            if (StopModelCheck((int)i)) ++stopped;
         } else if (!m_bTargetDone[i]) {
             m_arrCancelledAddress.push_back(dotted);
             m_bTargetDone[i] = 1;
@@ -447,6 +494,9 @@ void COrbicast5Dlg::OnConnectCancel() {
     }
     if (!someFinished) {
         UpdateButtonStates();
+        // Nothing left to connect: the attempt ends once its stopped checks have ended.
+        m_nStoppedChecks = stopped;
+        if (!stopped) EndAttemptWithoutConnection();
         return;
     }
     EndAttemptWithStatusChecks();

@@ -107,6 +107,8 @@ void COrbicast5Dlg::AdvanceTargetCursor() {
 }
 
 void COrbicast5Dlg::SendConnectAtCursor() {
+    // An attempt cancelled or failed sends no further "Connect".
+    if (m_bAttemptStopped) return;
     stConnectIpData t{};
     if (m_nTargetCursor < 0 || !m_arrConnectTarget.GetAt((size_t)m_nTargetCursor, &t)) return;
     if (t.bNoConnect == 1) {
@@ -143,10 +145,18 @@ void COrbicast5Dlg::OnConnectWatchdog() {
         }
     }
     if (!m_arrTimeoutAddress.empty() || !m_arrFailedAddress.empty()) {
+        m_bAttemptStopped = 1;
+        KillTargetTimers();
         ShowConnectFailure(1, "10004");
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
     }
     UpdateButtonStates();
+}
+
+void COrbicast5Dlg::KillTargetTimers() {
+    for (UINT i = 0; i < 12; ++i)
+        for (UINT base : {400u, 600u, 700u, 800u}) KillTimer(base + i);
+    KillTimer(1990);
 }
 
 void COrbicast5Dlg::OnModeratorQueryTimer(int i) {

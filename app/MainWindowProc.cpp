@@ -48,7 +48,11 @@ LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (HandleSkinMessage(msg, wParam, lParam, &result)) return result;
     if (msg == WM_SHOWDISPLAY_PLAY) {
-        OnShowDisplayPlay(lParam);
+        OnShowDisplayPlay();
+        return 0;
+    }
+    if (msg == WM_MODELCHECK_ENDED) {
+        OnModelCheckEnded((int)wParam, lParam);
         return 0;
     }
     const char* name = MainMessageName(msg);

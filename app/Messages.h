@@ -70,7 +70,8 @@
 #define WM_DISCONNECT_MULTIPROJECTOR (WM_USER + 559)
 #define WM_DISCONNECT_ALL (WM_USER + 560)
 #define WM_DISPLAY_DISCONNECT (WM_USER + 990)
-#define WM_SHOWDISPLAY_PLAY (WM_USER + 562)  // lParam: EngineCommand* to send and delete
+#define WM_SHOWDISPLAY_PLAY (WM_USER + 562)  // a "Play" waits in the main dialog's queue
+#define WM_MODELCHECK_ENDED (WM_USER + 563)  // a stopped model check ended: wParam index, lParam its check number
 #define WM_NOTIFY_MOUSEHOOK (WM_USER + 999)  // 0x7E7, from OC_Hook
 #define WM_STATUSCHECK_ENDED (WM_USER + 2000)
 #define WM_STATUSCHECK_INPUTSOURCE (WM_USER + 2001)

@@ -1,6 +1,7 @@
 #pragma once
 #include "../framework/Afx.h"
 #include "../link/AdapterInfo.h"
+#include "../link/ConnectThread.h"
 #include "../link/ConnectIpData.h"
 #include "../link/SessionInfo.h"
 #include "../link/TargetList.h"
@@ -9,6 +10,7 @@
 #include "IniFile.h"
 #include "../link/EngineWire.h"
 #include "SystemTray.h"
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -184,9 +186,19 @@ public:
     // Connection progress
     BOOL OnConnectionProgress(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnConfirmTargetKind();
+    // A new attempt: the flags of its targets cleared, its cancel forgotten.
+    void BeginAttempt();
+    // Starts one model check per target under a new check number.
+    void StartModelChecks();
     void StartModelCheck(int index, const std::string& address);
     void StartStatusChecks();
-    void OnModelCheckReported(int index);
+    void OnModelCheckReported(int index, LPARAM attempt);
+    // A stopped model check ended; a cancel waiting for its checks ends the attempt.
+    void OnModelCheckEnded(int index, LPARAM attempt);
+    // Leaves the wizard without a connection.
+    void EndAttemptWithoutConnection();
+    // Kills the pacing and stage timers of every target.
+    void KillTargetTimers();
     void OnTargetConnectAt(DWORD address);
     void OnTargetModeratorStage(int index);
     void OnTargetFinished(int index);
@@ -249,10 +261,12 @@ public:
     int IsPresenterModeEnable(const char* address);
     int SetInputLAN(const char* address);
     int SetSlideshowStop(const char* address);
-    // Sets the stop flag of target index's model check while it still runs.
-    void StopModelCheck(int index);
-    // Sends a show-display thread's "Play" (an EngineCommand it handed over).
-    void OnShowDisplayPlay(LPARAM command);
+    // Sets the stop flag of target index's model check while it still runs; TRUE when one ran.
+    BOOL StopModelCheck(int index);
+    // A show-display thread hands its "Play" over; FALSE when the window cannot be told.
+    BOOL QueuePlayCommand(const EngineCommand& command);
+    // Sends the next "Play" handed over, if any.
+    void OnShowDisplayPlay();
     static int IsResolutionCompatible(int refSwitcherResolution, int refWidth, int refHeight, int refCode, int code,
                                       int width, int height);
 
@@ -277,6 +291,8 @@ public:
     // Timer 12: the connect thread's end.
     void ConnectThreadPoll();
     BOOL OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The connect thread numbered serial hands its report over; FALSE when the window cannot be told.
+    BOOL QueueConnectReport(unsigned serial, const ConnectThreadReport& report);
     BOOL GetCurrentAddress(const char* key, DWORD* address, DWORD* mask);
     void GetLocalIPAddress();
     BOOL SetPCSettings(DWORD address, DWORD mask);
@@ -472,6 +488,11 @@ public:
     int m_bNoAudioProjectors = 0;
     int m_nPasswordPromptsOpen = 0;
     int m_bWatchdogDuringPrompt = 0;  // the watchdog fired while a password prompt was open
+    int m_bAttemptStopped = 0;        // cancelled, or failed by the watchdog: its later steps do nothing
+    int m_nStoppedChecks = 0;         // stopped checks a cancel waits for before the attempt ends
+    // Number of the current round of model checks (under m_threadSlotLock): a
+    // check's write-backs and report count only while it is unchanged.
+    int m_nAttempt = 0;
     // Worker threads (each deletes itself; its slot is cleared under the lock when it ends).
     std::mutex m_threadSlotLock;
     CModelCheckThread* m_pModelCheckThread[12] = {};
@@ -484,6 +505,11 @@ public:
     std::string m_strConnectPasscode = "FFFF";
     BYTE m_nPasscodeThirdCode = 0xFF;
     CConnectThread* m_pConnectThread = nullptr;
+    unsigned m_nConnectThreadSerial = 0;  // number of the thread in m_pConnectThread
+    // Reports handed over by worker threads; their window messages only say one waits.
+    std::mutex m_reportLock;
+    std::deque<std::pair<unsigned, ConnectThreadReport>> m_connectReports;
+    std::deque<EngineCommand> m_playCommands;
     DWORD m_dwNteContext = 0;
     DWORD m_dwGivenPCAddress = 0, m_dwGivenPCMask = 0;
 

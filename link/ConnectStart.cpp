@@ -50,13 +50,25 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
         TimeoutAllTargets();
         return fail("10006");
     }
+    // One connect thread at a time: a second attempt is refused while one runs.
+    COrbicast5App* app = theOrbicastApp();
+    if (app && app->m_bConnectThreadRunning) {
+        EngineLog(this, 2, "ConnectFunction : a connect thread still runs");
+        TimeoutAllTargets();
+        return fail("10006");
+    }
     CConnectThread* thread = AfxBeginThread<CConnectThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!thread) {
         TimeoutAllTargets();
         return fail("10006");
     }
-    if (COrbicast5App* app = theOrbicastApp()) app->m_bConnectThreadRunning = 1;
-    SetConnectThreadSlot(this, thread);
+    BeginAttempt();
+    if (app) app->m_bConnectThreadRunning = 1;
+    {
+        std::lock_guard<std::mutex> hold(m_threadSlotLock);
+        m_pConnectThread = thread;
+        thread->m_nSerial = ++m_nConnectThreadSerial;
+    }
 
     const stAdapterInfo& adapter = m_AdapterInfo[first.nAdapterIndex];
     thread->m_pMainDlg = this;
@@ -121,10 +133,22 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (msg != WM_CONNECTTHREAD_END) return FALSE;
-    SetConnectThreadSlot(this, nullptr);
-    ConnectThreadReport* report = (ConnectThreadReport*)lParam;
-    if (!report) return TRUE;
+    // The report waits in the queue; the message carries nothing of it.
+    std::pair<unsigned, ConnectThreadReport> queued;
+    {
+        std::lock_guard<std::mutex> hold(m_reportLock);
+        if (m_connectReports.empty()) return TRUE;
+        queued = m_connectReports.front();
+        m_connectReports.pop_front();
+    }
+    ConnectThreadReport* report = &queued.second;
     KeepWpaHelper(report->hHelperProcess, report->hHelperThread);
+    {
+        // The report of an earlier thread leaves the current one and its attempt alone.
+        std::lock_guard<std::mutex> hold(m_threadSlotLock);
+        if (queued.first != m_nConnectThreadSerial) return TRUE;
+        m_pConnectThread = nullptr;
+    }
     if (report->bSetPCSettings) {
         DWORD address = 0, mask = 0;
         ParseDottedAddress(report->strPCAddress, &address);
@@ -151,8 +175,15 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
         m_dwGivenPCMask = report->dwGivenPCMask;
         PostMessage(WM_PJT_CONNECT_506, 0, 0);
     }
-    delete report;
     return TRUE;
+}
+
+BOOL COrbicast5Dlg::QueueConnectReport(unsigned serial, const ConnectThreadReport& report) {
+    std::lock_guard<std::mutex> hold(m_reportLock);
+    m_connectReports.emplace_back(serial, report);
+    if (::PostMessageA(m_hWnd, WM_CONNECTTHREAD_END, 0, 0)) return TRUE;
+    m_connectReports.pop_back();
+    return FALSE;
 }
 
 BOOL COrbicast5Dlg::GetCurrentAddress(const char* key, DWORD* address, DWORD* mask) {

@@ -92,15 +92,14 @@ BOOL CConnectThread::PreTranslateMessage(MSG* msg) {
 int CConnectThread::ExitInstance() {
     Log("Function : CConnectThread::ExitInstance");
     DeleteHelperFile();
-    ConnectThreadReport* report = new ConnectThreadReport(m_report);
-    report->hHelperProcess = m_hHelperProcess;
-    report->hHelperThread = m_hHelperThread;
+    ConnectThreadReport report(m_report);
+    report.hHelperProcess = m_hHelperProcess;
+    report.hHelperThread = m_hHelperThread;
     m_hHelperProcess = m_hHelperThread = nullptr;
-    if (!m_pMainDlg || !::PostMessageA(m_pMainDlg->m_hWnd, WM_CONNECTTHREAD_END, 0, (LPARAM)report)) {
+    if (!m_pMainDlg || !m_pMainDlg->QueueConnectReport(m_nSerial, report)) {
         // No one to take the helper over: its name still ends it at exit.
-        if (report->hHelperProcess) ::CloseHandle(report->hHelperProcess);
-        if (report->hHelperThread) ::CloseHandle(report->hHelperThread);
-        delete report;
+        if (report.hHelperProcess) ::CloseHandle(report.hHelperProcess);
+        if (report.hHelperThread) ::CloseHandle(report.hHelperThread);
     }
     if (COrbicast5App* app = theOrbicastApp()) app->m_bConnectThreadRunning = 0;
     return CWinThread::ExitInstance();

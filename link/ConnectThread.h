@@ -7,8 +7,8 @@
 class COrbicast5Dlg;
 class CAdapterList;
 
-// What the connect thread leaves for the main window. It is handed over
-// with WM_CONNECTTHREAD_END (lParam) and applied on the main thread.
+// What the connect thread leaves for the main window. It is queued in the
+// main dialog, WM_CONNECTTHREAD_END says so, and it is applied on the main thread.
 struct ConnectThreadReport {
     int bSetPCSettings = 0;  // SetPCSettings with the two texts
     std::string strPCAddress, strPCMask;
@@ -36,6 +36,7 @@ public:
     int ExitInstance() override;
 
     COrbicast5Dlg* m_pMainDlg = nullptr;
+    unsigned m_nSerial = 0;  // given by the starter; carried by the report
     std::string m_strAdapterGuid;
     std::string m_strAdapterKey;
     std::string m_strSSID;

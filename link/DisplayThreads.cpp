@@ -61,12 +61,10 @@ int CShowDisplayThread::Run() {
         code = 3 + dlg->m_nDisplayPosition;
     if (code != 0 && dlg->m_pEngineSocket) {
         // The main thread owns the engine connection: it sends the command there.
-        EngineCommand* play = new EngineCommand(EnginePlayCommand(m_strAddress, code));
-        if (play->text.size() > 127 || EncodeEngineMessage(play->text).empty()) {
-            delete play;
-        } else {
+        EngineCommand play = EnginePlayCommand(m_strAddress, code);
+        if (play.text.size() <= 127 && !EncodeEngineMessage(play.text).empty()) {
             dlg->m_bDisplayChangePending = 1;
-            if (!::PostMessageA(dlg->m_hWnd, WM_SHOWDISPLAY_PLAY, 0, (LPARAM)play)) delete play;
+            dlg->QueuePlayCommand(play);
         }
     }
     ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 0, 0);
@@ -81,8 +79,11 @@ int CStatusCheckThread::Run() {
     HWND main = dlg->m_hWnd;
     auto endEarly = [&](int reason) { ::PostMessageA(main, WM_STATUSCHECK_ENDED, (WPARAM)i, reason); };
     CBridgeSocket* s = AfxSocketInit() ? new CBridgeSocket : nullptr;
-    if (!s || !s->Create()) {
+    if (s && !s->Create()) {
         delete s;
+        s = nullptr;
+    }
+    if (!s) {
         endEarly(1);
     } else if (!s->Connect(m_strAddress.c_str(), kControlPort)) {
         endEarly(2);

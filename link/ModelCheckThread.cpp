@@ -163,35 +163,51 @@ BOOL CModelCheckThread::IsEnableAuthentication(int* value) {
     return TRUE;
 }
 
+bool CModelCheckThread::WriteBack(const stConnectIpData& target) {
+    std::lock_guard<std::mutex> hold(m_pMainDlg->m_threadSlotLock);
+    return m_nAttempt == m_pMainDlg->m_nAttempt &&
+           m_pMainDlg->m_arrConnectTarget.SetAtIfLayout((size_t)m_nIndex, target, m_nLayout);
+}
+
 int CModelCheckThread::Run() {
     COrbicast5Dlg* dlg = m_pMainDlg;
     const int i = m_nIndex;
     stConnectIpData t{};
-    if (i < 0 || !dlg->m_arrConnectTarget.GetAt((size_t)i, &t)) {
+    if (i < 0 || !dlg->m_arrConnectTarget.GetAt((size_t)i, &t, &m_nLayout)) {
         ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 0, 0);
         return 0;
     }
     const std::string& a = m_strAddress;
     Log(dlg, "ModelCheckThread(%d) : %s", i, a.c_str());
-    auto report = [&] { ::SendMessageA(dlg->m_hWnd, WM_NOTIFY_CONNECT_SUCCESS, (WPARAM)i, 0); };
+    // A stopped check reports nothing; the report carries the check's number.
+    auto report = [&] {
+        if (!m_bStop) ::SendMessageA(dlg->m_hWnd, WM_NOTIFY_CONNECT_SUCCESS, (WPARAM)i, (LPARAM)m_nAttempt);
+    };
     auto end = [&] {
+        {
+            // Its slot is left, and a stopped check's end told, in one step against StopModelCheck.
+            std::lock_guard<std::mutex> hold(dlg->m_threadSlotLock);
+            if (i < 12 && dlg->m_pModelCheckThread[i] == this) dlg->m_pModelCheckThread[i] = nullptr;
+            if (m_bStop) ::PostMessageA(dlg->m_hWnd, WM_MODELCHECK_ENDED, (WPARAM)i, (LPARAM)m_nAttempt);
+        }
         ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 0, 0);
         return 0;
     };
     auto stopRule = [&] {
-        dlg->m_arrConnectTarget.SetAt((size_t)i, t);
+        WriteBack(t);
         Log(dlg, "ModelCheckThread(%d) : Thread End", i);
         return end();
     };
 
     if (!Ping(a)) {
         Log(dlg, "Ping fail(%d) : %s", i, a.c_str());
+        if (m_bStop) return stopRule();
         report();
         return end();
     }
     Log(dlg, "Ping success(%d) : %s", i, a.c_str());
     t.bReachable = 1;
-    dlg->m_arrConnectTarget.SetAt((size_t)i, t);
+    WriteBack(t);
 
     // Model, then port 23 without a data answer.
     bool modelKnown = false;
@@ -285,7 +301,7 @@ int CModelCheckThread::Run() {
         t.bNoConnect = 0;
     }
 
-    dlg->m_arrConnectTarget.SetAt((size_t)i, t);
+    WriteBack(t);
     Log(dlg, "ModelCheckThread(%d) : %04x, %d", i, t.nModelType, t.nResolutionCode);
     report();
     return end();

@@ -1,4 +1,5 @@
 #include "../app/Orbicast5Dlg.h"
+#include "../app/Messages.h"
 #include "BridgeSocket.h"
 #include "ControlPortFrames.h"
 #include "ProjectorThreads.h"
@@ -52,15 +53,29 @@ int COrbicast5Dlg::SetSlideshowStop(const char* address) {
     return Set(this, "SetSlideshowStop", address, kItemSlideshow, 0);
 }
 
-void COrbicast5Dlg::StopModelCheck(int index) {
-    if (index < 0 || index >= 12) return;
+BOOL COrbicast5Dlg::StopModelCheck(int index) {
+    if (index < 0 || index >= 12) return FALSE;
     std::lock_guard<std::mutex> hold(m_threadSlotLock);
-    if (m_pModelCheckThread[index]) m_pModelCheckThread[index]->m_bStop = 1;
+    if (!m_pModelCheckThread[index]) return FALSE;
+    m_pModelCheckThread[index]->m_bStop = 1;
+    return TRUE;
 }
 
-void COrbicast5Dlg::OnShowDisplayPlay(LPARAM command) {
-    EngineCommand* play = reinterpret_cast<EngineCommand*>(command);
-    if (!play) return;
-    SendEngineCommand(*play);
-    delete play;
+BOOL COrbicast5Dlg::QueuePlayCommand(const EngineCommand& command) {
+    std::lock_guard<std::mutex> hold(m_reportLock);
+    m_playCommands.push_back(command);
+    if (::PostMessageA(m_hWnd, WM_SHOWDISPLAY_PLAY, 0, 0)) return TRUE;
+    m_playCommands.pop_back();
+    return FALSE;
+}
+
+void COrbicast5Dlg::OnShowDisplayPlay() {
+    EngineCommand play;
+    {
+        std::lock_guard<std::mutex> hold(m_reportLock);
+        if (m_playCommands.empty()) return;
+        play = m_playCommands.front();
+        m_playCommands.pop_front();
+    }
+    SendEngineCommand(play);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "../framework/WinThread.h"
+#include "ConnectIpData.h"
 #include <string>
 
 class COrbicast5Dlg;
@@ -23,6 +24,11 @@ public:
     int Run() override;
 
     volatile int m_bStop = 0;
+    int m_nAttempt = 0;     // the dialog's check number when it was started
+    unsigned m_nLayout = 0; // the target list's layout its copy was taken from
+
+    // Writes the copy back at its index while its round and the list's layout still hold.
+    bool WriteBack(const stConnectIpData& target);
 
     // TRUE when the projector answers a ping (always without administrator rights).
     BOOL Ping(const std::string& address);

@@ -26,6 +26,7 @@ CTargetList& CTargetList::operator=(const CTargetList& other) {
     std::vector<stConnectIpData> items = other.Snapshot();
     std::lock_guard<std::recursive_mutex> hold(Lock());
     m_items.swap(items);
+    ++m_nLayout;
     return *this;
 }
 
@@ -33,6 +34,7 @@ CTargetList& CTargetList::operator=(std::initializer_list<stConnectIpData> items
     std::lock_guard<std::recursive_mutex> hold(Lock());
     m_items.assign(items.begin(), items.end());
     for (stConnectIpData& r : m_items) TerminateTargetTexts(r);
+    ++m_nLayout;
     return *this;
 }
 
@@ -55,10 +57,21 @@ bool CTargetList::GetAt(size_t i, stConnectIpData* out) const {
 }
 
 bool CTargetList::SetAt(size_t i, const stConnectIpData& record) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    return SetAtIfLayout(i, record, m_nLayout);
+}
+
+bool CTargetList::GetAt(size_t i, stConnectIpData* out, unsigned* layout) const {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
+    *layout = m_nLayout;
+    return GetAt(i, out);
+}
+
+bool CTargetList::SetAtIfLayout(size_t i, const stConnectIpData& record, unsigned layout) {
     stConnectIpData copy = record;
     TerminateTargetTexts(copy);
     std::lock_guard<std::recursive_mutex> hold(Lock());
-    if (i >= m_items.size()) return false;
+    if (layout != m_nLayout || i >= m_items.size()) return false;
     m_items[i] = copy;
     return true;
 }
@@ -68,17 +81,20 @@ size_t CTargetList::Add(const stConnectIpData& record) {
     TerminateTargetTexts(copy);
     std::lock_guard<std::recursive_mutex> hold(Lock());
     m_items.push_back(copy);
+    ++m_nLayout;
     return m_items.size() - 1;
 }
 
 void CTargetList::RemoveAt(size_t i) {
     std::lock_guard<std::recursive_mutex> hold(Lock());
     if (i < m_items.size()) m_items.erase(m_items.begin() + i);
+    ++m_nLayout;
 }
 
 void CTargetList::RemoveAll() {
     std::lock_guard<std::recursive_mutex> hold(Lock());
     m_items.clear();
+    ++m_nLayout;
 }
 
 int CTargetList::Find(unsigned long projectorAddress) const {

@@ -22,6 +22,10 @@ public:
     bool GetAt(size_t i, stConnectIpData* out) const;
     // Writes element i back whole, its texts terminated; false when there is none.
     bool SetAt(size_t i, const stConnectIpData& record);
+    // As GetAt, with the layout the copy was taken from.
+    bool GetAt(size_t i, stConnectIpData* out, unsigned* layout) const;
+    // As SetAt, only while no element was added or removed since that layout.
+    bool SetAtIfLayout(size_t i, const stConnectIpData& record, unsigned layout);
     size_t Add(const stConnectIpData& record);
     void RemoveAt(size_t i);
     void RemoveAll();
@@ -33,6 +37,7 @@ public:
 private:
     static std::recursive_mutex& Lock();
     std::vector<stConnectIpData> m_items;
+    unsigned m_nLayout = 0;  // changes with every resize or replacement of the whole
 };
 
 // Ends every text field of the record inside its width.

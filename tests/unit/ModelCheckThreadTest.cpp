@@ -221,3 +221,11 @@ TEST_F(ModelCheckNs, AnIndexBeyondTheTargetsEndsAtOnce) {
     EXPECT_TRUE(Reports().empty());
     EXPECT_EQ(std::string::npos, TodaysLog(dir).find("ModelCheckThread(1)"));
 }
+
+TEST_F(ModelCheckNs, ACheckStoppedDuringAFailedPingReportsNothing) {
+    AddTarget("10.9.9.9");  // nothing answers here: the namespace has only its loopback
+    Check("10.9.9.9", 0, true);
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_EQ(0, dlg.m_arrConnectTarget[0].bReachable);
+    ExpectLogLines({"Ping fail(0) : 10.9.9.9", "ModelCheckThread(0) : Thread End"});
+}

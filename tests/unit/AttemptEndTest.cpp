@@ -1,0 +1,332 @@
+// How a connect attempt ends when the user cancels or the watchdog fires
+// while its workers still run, and what late reports of those workers (or
+// messages posted from outside) can still change.
+#include "ProjectorSimFixture.h"
+#include "app/DottedAddress.h"
+#include "app/Messages.h"
+#include "app/Orbicast5App.h"
+#include "link/ConnectThread.h"
+#include "link/EngineWire.h"
+#include "res/resource.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <thread>
+
+namespace {
+using Strings = std::vector<std::string>;
+
+class AttemptEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dlg.m_bLogEnabled = 1;
+        dlg.m_nLogLevel = 255;
+        dlg.m_nAdapterCount = 1;
+        // No adapter of the machine has this key: a wired connect thread waits for its address.
+        std::strcpy(dlg.m_AdapterInfo[0].szKey, "{00000000-0000-0000-0000-000000000102}");
+        dlg.m_hSessionListMutex = ::CreateMutexA(nullptr, FALSE, nullptr);
+        UINT port = StartTestListener(dlg);
+        ASSERT_NE(0u, port);
+        ASSERT_TRUE(engine.Connect(port));
+        ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 3000));
+        u_long nonBlocking = 1;
+        ::ioctlsocket(engine.s, FIONBIO, &nonBlocking);
+        window.forwardTimers = true;
+    }
+    void TearDown() override {
+        dlg.CancelConnectThread();
+        for (int i = 0; i < 12; ++i) dlg.StopModelCheck(i);
+        window.PumpUntil([&] { return NoWorkerLeft(); }, 20000);
+        for (UINT id : {12u, 500u}) dlg.KillTimer(id);
+        dlg.KillTargetTimers();
+        window.forwardTimers = false;
+        EndTestLink(dlg);
+        ::CloseHandle(dlg.m_hSessionListMutex);
+        dlg.m_hSessionListMutex = nullptr;
+    }
+    bool NoWorkerLeft() {
+        COrbicast5App* app = theOrbicastApp();
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        for (int i = 0; i < 12; ++i)
+            if (dlg.m_pModelCheckThread[i]) return false;
+        return !dlg.m_pConnectThread && !(app && app->m_bConnectThreadRunning);
+    }
+    void AddTarget(const char* address) {
+        stConnectIpData t{};
+        ParseDottedAddress(address, &t.dwProjectorAddress);
+        ParseDottedAddress("255.0.0.0", &t.dwProjectorSubnetMask);
+        t.nModelType = -1;
+        t.nResolutionCode = -1;
+        t.nNetworkType = -1;
+        t.nSecurity = -1;
+        dlg.m_arrConnectTarget.Add(t);
+    }
+    // Every command the engine has read so far.
+    const Strings& EngineTexts() {
+        char buf[1024];
+        int r;
+        while ((r = ::recv(engine.s, buf, sizeof(buf), 0)) > 0) m_bytes.append(buf, r);
+        size_t end;
+        while ((end = NulAt()) != std::string::npos) {
+            std::string text;
+            for (size_t i = 0; i < end; i += 2) text += m_bytes[i];
+            m_texts.push_back(text);
+            m_bytes.erase(0, end + 2);
+        }
+        return m_texts;
+    }
+    bool EngineGot(const std::string& text, DWORD ms = 15000) {
+        return window.PumpUntil(
+            [&] {
+                for (const std::string& t : EngineTexts())
+                    if (t == text) return true;
+                return false;
+            },
+            ms);
+    }
+    // Everything the program sent before this marker has reached the engine.
+    bool EngineCaughtUp() {
+        static int n = 0;
+        std::string marker = "Name\tmarker-" + std::to_string(++n);
+        dlg.SendEngineCommand(EngineCommand{marker, ""});
+        return EngineGot(marker);
+    }
+    int ConnectsTo(const std::string& address) {
+        int count = 0;
+        for (const std::string& t : EngineTexts()) count += t.compare(0, 9 + address.size(), "Connect\t" + address + "\t") == 0;
+        return count;
+    }
+    bool TimerArmed(UINT id) {
+        if (!::KillTimer(dlg.m_hWnd, id)) return false;
+        dlg.SetTimer(id, 60000);  // put back as it was armed
+        return true;
+    }
+    std::string Log() { return TodaysLog(dir); }
+    std::string m_bytes;
+    Strings m_texts;
+    ScopedTempDir dir;
+    COrbicast5Dlg dlg;
+    MainWindowRecorder window{dlg};
+    Peer engine;
+
+private:
+    size_t NulAt() const {
+        for (size_t i = 0; i + 1 < m_bytes.size(); i += 2)
+            if (m_bytes[i] == 0 && m_bytes[i + 1] == 0) return i;
+        return std::string::npos;
+    }
+};
+}  // namespace
+
+TEST_F(AttemptEnd, AWatchdogWhileTheConnectThreadWaitsEndsWithKind9AndAllItsTargetsTimedOut) {
+    AddTarget("127.0.102.1");
+    AddTarget("127.0.102.2");
+    dlg.SetTimer(500, 60000);
+    dlg.ConnectFunction(0, 0);
+    ASSERT_NE(nullptr, dlg.m_pConnectThread);
+    CConnectThread* running = dlg.m_pConnectThread;
+
+    // A second attempt is refused while the thread runs.
+    dlg.ConnectFunction(0, 0);
+    EXPECT_EQ(running, dlg.m_pConnectThread);
+    EXPECT_NE(std::string::npos, Log().find("Connect Fail(Code=10006)"));
+    window.PumpUntil([&] { return !window.Of(WM_PJT_CONNECT_MESSAGE).empty(); }, 1000);
+    window.records.clear();
+    dlg.m_nMessageID = 0;
+
+    dlg.OnTimer(500);
+    EXPECT_EQ(9, dlg.m_nMessageID);
+    EXPECT_EQ(1, dlg.m_bConnectFailed);
+    EXPECT_EQ((Strings{"127.0.102.1", "127.0.102.2"}), dlg.m_arrTimeoutAddress);
+    EXPECT_NE(std::string::npos, Log().find("Connect Fail(Code=10004)"));
+    ASSERT_TRUE(window.PumpUntil([&] { return NoWorkerLeft(); }, 10000)) << "the watchdog cancels the thread";
+    EXPECT_EQ(1u, window.Of(WM_PJT_CONNECT_MESSAGE).size());
+    EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+    EXPECT_TRUE(window.Of(WM_CONFIRM_TARGETKIND).empty());
+    ASSERT_TRUE(EngineCaughtUp());
+    EXPECT_EQ(0, ConnectsTo("127.0.102.1") + ConnectsTo("127.0.102.2"));
+}
+
+TEST_F(AttemptEnd, TheEndReportOfAnEarlierConnectThreadLeavesTheNextOneAlone) {
+    AddTarget("127.0.102.3");
+    dlg.ConnectFunction(0, 0);
+    unsigned first = dlg.m_nConnectThreadSerial;
+    dlg.CancelConnectThread();
+    ASSERT_TRUE(window.PumpUntil([&] { return NoWorkerLeft(); }, 10000));
+    dlg.ConnectFunction(0, 0);
+    CConnectThread* second = dlg.m_pConnectThread;
+    ASSERT_NE(nullptr, second);
+    window.records.clear();
+    // The first thread's end report, late: a failure that is not this attempt's.
+    ConnectThreadReport late;
+    late.bFailed = 1;
+    late.bHidePanel = 1;
+    ASSERT_TRUE(dlg.QueueConnectReport(first, late));
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 3000));
+    window.PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(second, dlg.m_pConnectThread);
+    EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
+    EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
+}
+
+TEST_F(AttemptEnd, AFailedAttemptKillsTheTimersOfEveryTargetAndSendsNoLaterConnect) {
+    // Nothing listens on the control ports: the checks end at once with reachable targets.
+    AddTarget("127.0.102.4");
+    AddTarget("127.0.102.5");
+    dlg.SetTimer(500, 60000);
+    dlg.ConnectFunction(0, 1);
+    ASSERT_TRUE(EngineGot("Connect\t127.0.102.4\tFFFF\t0\t0\t\t#", 20000));
+    ASSERT_TRUE(TimerArmed(400)) << "the first target's ConnectAt wait";
+    dlg.SetTimer(600, 60000);  // as a ConnectAt would have armed it
+    dlg.OnTimer(500);
+    EXPECT_EQ(9, dlg.m_nMessageID);
+    EXPECT_NE(std::string::npos, Log().find("Connect Fail(Code=10004)"));
+    for (UINT id : {400u, 401u, 600u, 1990u}) EXPECT_FALSE(TimerArmed(id)) << id;
+    // The engine reports the first target late: the pacing sends nothing more.
+    engine.Send(Utf16Message("ConnectAt\t127.0.102.4"));
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_NOTIFY_VOQCONNECT_SUCCESS).empty(); }, 3000));
+    dlg.OnTimer(1990);
+    ASSERT_TRUE(EngineCaughtUp());
+    EXPECT_EQ(0, ConnectsTo("127.0.102.5"));
+    EXPECT_TRUE(window.Of(WM_PJT_CONNECT_509).empty());
+}
+
+TEST_F(AttemptEnd, TheNoTargetAndNoEngineEndsLeaveNoWatchdog) {
+    struct Case {
+        int reachable;
+        bool engine;
+        const char* code;
+    } cases[] = {{0, true, "10001"}, {1, false, "10002"}};
+    for (const Case& c : cases) {
+        dlg.m_arrConnectTarget.RemoveAll();
+        dlg.m_nMessageID = 0;
+        AddTarget("127.0.102.6");
+        stConnectIpData t = dlg.m_arrConnectTarget[0];
+        t.bReachable = c.reachable;
+        dlg.m_arrConnectTarget.SetAt(0, t);
+        dlg.m_bModelChecked[0] = 0;
+        CAsynSvSk* link = dlg.m_pEngineSocket;
+        if (!c.engine) dlg.m_pEngineSocket = nullptr;
+        dlg.SetTimer(500, 60000);
+        dlg.SendMessage(WM_NOTIFY_CONNECT_SUCCESS, 0, (LPARAM)dlg.m_nAttempt);
+        dlg.m_pEngineSocket = link;
+        EXPECT_NE(std::string::npos, Log().find(std::string("Connect Fail(Code=") + c.code + ")")) << c.code;
+        EXPECT_EQ(9, dlg.m_nMessageID) << c.code;
+        EXPECT_FALSE(TimerArmed(500)) << c.code << ": no second kind-9 page a minute later";
+    }
+}
+
+TEST_F(AttemptEnd, ACancelWhileThePasswordPromptIsOpenSendsNoConnectAndLeavesTheWizard) {
+    SimProjector projector("127.0.102.7", "item|*|0x2893|get|value|1\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    AddTarget("127.0.102.7");
+    dlg.m_bWizardActive = 1;
+    HWND main = dlg.m_hWnd;
+    bool prompted = false;
+    std::thread user([&] {
+        HWND h = WaitForOwnWindowWith(IDC_PWD_EDIT, 20000);
+        prompted = h != nullptr;
+        if (!h) return;
+        // The connecting panel's Cancel, while the prompt is open.
+        ::SendMessageA(main, WM_CONNECT_CANCEL, 0, 0);
+        ::SendMessageA(::GetDlgItem(h, IDC_PWD_EDIT), WM_CHAR, 'x', 0);
+        ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+    });
+    dlg.ConnectFunction(0, 1);
+    bool ended = window.PumpUntil([&] { return NoWorkerLeft() && !window.Of(WM_CONNECT_CANCEL).empty(); }, 30000);
+    user.join();
+    ASSERT_TRUE(prompted);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(0, dlg.m_bWizardActive) << "the cancel ends the attempt";
+    EXPECT_EQ(Strings{"127.0.102.7"}, dlg.m_arrCancelledAddress);
+    ASSERT_TRUE(EngineCaughtUp());
+    EXPECT_EQ(0, ConnectsTo("127.0.102.7"));
+    EXPECT_TRUE(window.Of(WM_PJT_CONNECT_509).empty());
+    EXPECT_FALSE(TimerArmed(500));
+}
+
+TEST_F(AttemptEnd, ACancelDuringTheOnlyCheckEndsTheAttemptOnceTheCheckHasEnded) {
+    SimProjector projector("127.0.102.8", "item|*|0x1005|get|silent\nitem|*|0x1006|get|silent\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    AddTarget("127.0.102.8");
+    dlg.m_bWizardActive = 1;
+    dlg.ConnectFunction(0, 1);
+    ASSERT_TRUE(window.PumpUntil([&] { return !projector.Requests().empty(); }, 10000));
+    dlg.SendMessage(WM_CONNECT_CANCEL, 0, 0);
+    EXPECT_EQ(1, dlg.m_bWizardActive) << "its check still runs";
+    ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_bWizardActive == 0; }, 10000));
+    EXPECT_TRUE(NoWorkerLeft());
+    EXPECT_NE(std::string::npos, Log().find("ModelCheckThread(0) : Thread End"));
+    EXPECT_TRUE(window.Of(WM_NOTIFY_CONNECT_SUCCESS).empty());
+    ASSERT_TRUE(EngineCaughtUp());
+    EXPECT_EQ(0, ConnectsTo("127.0.102.8"));
+}
+
+TEST_F(AttemptEnd, AStoppedCheckChangesNothingInTheNextAttempt) {
+    SimProjector old("127.0.102.9", "item|*|0x1005|get|silent\nitem|*|0x1006|get|silent\n", dir.path());
+    ASSERT_TRUE(old.Ready());
+    AddTarget("127.0.102.9");
+    dlg.SendMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+    ASSERT_TRUE(window.PumpUntil([&] { return !old.Requests().empty(); }, 10000));
+    dlg.OnTimer(500);
+    ASSERT_EQ(Strings{"127.0.102.9"}, dlg.m_arrTimeoutAddress);
+    // A report of the stopped check is refused.
+    dlg.SendMessage(WM_NOTIFY_CONNECT_SUCCESS, 0, (LPARAM)dlg.m_nAttempt);
+    EXPECT_EQ(0, dlg.m_bModelChecked[0]);
+
+    // The next attempt, another projector at index 0, while the stopped check still waits for its answer.
+    dlg.m_arrConnectTarget.RemoveAll();
+    AddTarget("127.0.102.10");
+    dlg.ConnectFunction(0, 1);
+    ASSERT_TRUE(EngineGot("Connect\t127.0.102.10\tFFFF\t0\t0\t\t#", 20000));
+    ASSERT_TRUE(window.PumpUntil([&] { return Log().find("ModelCheckThread(0) : Thread End") != std::string::npos; },
+                                 15000));
+    window.PumpUntil([&] { return NoWorkerLeft(); }, 5000);
+    ASSERT_EQ(1u, dlg.m_arrConnectTarget.size());
+    EXPECT_EQ("127.0.102.10", FormatDottedAddress(dlg.m_arrConnectTarget[0].dwProjectorAddress))
+        << "the stopped check's write-back does not land in the new attempt";
+    ASSERT_TRUE(EngineCaughtUp());
+    EXPECT_EQ(0, ConnectsTo("127.0.102.9"));
+}
+
+TEST_F(AttemptEnd, ThreadReportMessagesPostedFromOutsideChangeNothing) {
+    // What a forged message could point at: a failure report and a command for the engine.
+    ConnectThreadReport* report = new ConnectThreadReport;
+    report->bFailed = 1;
+    EngineCommand* command = new EngineCommand{"Connect\t127.0.102.11\tFFFF\t0\t0\t\t#", ""};
+    dlg.m_nMessageID = 0;
+    ::PostMessageA(dlg.m_hWnd, WM_USER + 553, 0, (LPARAM)report);
+    ::PostMessageA(dlg.m_hWnd, WM_USER + 562, 0, (LPARAM)command);
+    ::PostMessageA(dlg.m_hWnd, WM_USER + 553, 0, (LPARAM)0x5A5A5A5A);
+    ::PostMessageA(dlg.m_hWnd, WM_USER + 562, 0, (LPARAM)0x5A5A5A5A);
+    ASSERT_TRUE(window.PumpUntil([&] { return window.Of(WM_SHOWDISPLAY_PLAY).size() == 2; }, 3000));
+    window.PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(0, dlg.m_nMessageID);
+    EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
+    EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
+    ASSERT_TRUE(EngineCaughtUp());
+    EXPECT_EQ(0, ConnectsTo("127.0.102.11"));
+    // Nothing took them: they are the test's.
+    delete report;
+    delete command;
+}
+
+TEST(StatusCheckSocket, ASocketThatCannotBeMadeEndsTheCheckWithReason1) {
+    ScopedTempDir dir;
+    COrbicast5Dlg dlg;
+    MainWindowRecorder window{dlg};
+    window.forwardToDialog = false;
+    ASSERT_TRUE(AfxSocketInit());
+    // Windows Sockets ended under the framework's feet: no socket can be made.
+    int ended = 0;
+    while (ended < 100 && ::WSACleanup() == 0) ++ended;
+    bool ran = RunWorker<CStatusCheckThread>(dlg, window, "127.0.102.12", 2, 10000);
+    for (int i = 0; i < ended; ++i) {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ASSERT_TRUE(ran) << "the check ends, its socket freed once";
+    ASSERT_EQ(2u, window.records.size());
+    EXPECT_EQ((UINT)WM_STATUSCHECK_ENDED, window.records[0].msg);
+    EXPECT_EQ(1, window.records[0].lParam);
+    EXPECT_EQ((UINT)WM_NOTIFY_UPDATE_STATUSCHECK, window.records[1].msg);
+}
