@@ -73,14 +73,7 @@ protected:
         return true;
     }
     // The step messages that reached the main window since the last call.
-    Steps Posted() {
-        window.PumpUntil([] { return true; }, 0);
-        Steps out;
-        for (const WindowRecord& r : window.records)
-            if (r.msg >= WM_PJT_CONNECT_501 && r.msg <= WM_PJT_CONNECT_MESSAGE) out.push_back(r.msg);
-        window.records.clear();
-        return out;
-    }
+    Steps Posted() { return window.TakeSteps(); }
     // "wireless, mode" of each connection start since the last call.
     std::vector<std::string> Starts() {
         std::vector<std::string> out;
@@ -96,11 +89,7 @@ protected:
         ::GetLocalTime(&now);
         return now;
     }
-    bool WatchdogRunning() {
-        bool running = dlg.KillTimer(kWatchdog) != FALSE;
-        if (running) dlg.SetTimer(kWatchdog, 60000);
-        return running;
-    }
+    bool WatchdogRunning() { return ConnectWatchdogRunning(dlg); }
     void Reset() {
         dlg.KillTimer(kWatchdog);
         dlg.m_bWizardActive = 1;
