@@ -220,5 +220,7 @@ TEST_F(HistoryRewrite, TheMatchingEntryMovesToTheTopAndOnlyItsStoredNameOutlives
         dlg.WriteHistoryFile();
         EXPECT_EQ(c.projectors, Entries(key));
         EXPECT_EQ(c.names, Entries(key, "PJT_NAME"));
+        EXPECT_EQ("20240302100000", Entries(key, "LastConnected").at(1)) << "the newer entry keeps its time";
+        EXPECT_NE("20240301100000", Entries(key, "LastConnected").at(0)) << "the new one has the time of now";
     }
 }
