@@ -267,19 +267,20 @@ void COrbicast5Dlg::PasscodeNetwork(const stPasscodeInfo& p) {
         m_bAskSSID = 0;
         m_nGuidanceKind = guidance;
     };
+    // m_strDefaultSSID: Default1 to Default5, then Default_SAP.
     if (p.wFlagA == 0) {
         m_nNetworkType = 2;
-        if (p.wSSIDCode == 0) preset(0, 255);
+        if (p.wSSIDCode == 0) preset(5, 255);
         else ask();
         return;
     }
     m_nNetworkType = p.wFlagB;
     switch (p.wSSIDCode) {
-    case 0: preset(1, 255); break;
-    case 1: preset(2, 0); break;
-    case 2: preset(3, 0); break;
-    case 3: preset(4, 0); break;
-    case 5: preset(5, 1); break;
+    case 0: preset(0, 255); break;
+    case 1: preset(1, 0); break;
+    case 2: preset(2, 0); break;
+    case 3: preset(3, 0); break;
+    case 5: preset(4, 1); break;
     default: ask(); break;  // 4, and 7, which names no network: the user gives it
     }
 }

@@ -195,8 +195,8 @@ void COrbicast5Dlg::EnableAdapterAndResume() {
 void COrbicast5Dlg::DisconnectAndResume() {
     m_btnDisconnect.CallClickHandler();
     ::Sleep(2000);
-    if (m_nConnectRoute == 4004 && HistoryKeyCheck()) return;
     if (!m_bWzcStopped && IsCurrentAdapterWireless()) WlanInit();
+    if (m_nConnectRoute == 4004 && HistoryKeyCheck()) return;
     SetConnectWatchdog();
     ConnectFunction(IsCurrentAdapterWireless(), 0);
 }

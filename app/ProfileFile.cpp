@@ -108,9 +108,9 @@ void CProfileFile::WriteProfile(const char* key, int n, const stProfileData& p, 
     SetMode(key, n, p.nNetworkMode);
     SetProjectorIP(key, n, FormatDottedAddress(p.dwProjectorIP).c_str());
     SetProjectorSubnet(key, n, FormatDottedAddress(p.dwProjectorMask).c_str());
-    SetAuthPassword(key, n, p.szAuthPassword);
     SetPCIP(key, n, FormatDottedAddress(p.dwPCIP).c_str());
     SetPCSubnet(key, n, FormatDottedAddress(p.dwPCMask).c_str());
     SetAPMacAddress(key, n, p.szAPMacAddress);
+    SetAuthPassword(key, n, p.szAuthPassword);
     SetCreatedTime(key, n, createdTime);
 }

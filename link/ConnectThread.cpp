@@ -185,7 +185,11 @@ void CConnectThread::AddressStep() {
         if (Elapsed(start) > kWaitLimit) return FailureEnd();
         ::Sleep(kPollInterval);
     }
-    if (ProbeControlPort()) return SucceedWith(Dotted(address), Dotted(mask));
+    if (ProbeControlPort()) {
+        // The address the adapter holds now: it may have changed during the probe.
+        m_pMainDlg->GetCurrentAddress(m_strAdapterKey.c_str(), &address, &mask);
+        return SucceedWith(Dotted(address), Dotted(mask));
+    }
     if (IsInsideProjectorSubnet()) {
         m_pMainDlg->GetCurrentAddress(m_strAdapterKey.c_str(), &address, &mask);
         m_strPCAddress = Dotted(address);

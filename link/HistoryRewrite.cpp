@@ -18,10 +18,6 @@ protected:
 private:
     std::string m_path;
 };
-
-std::string TimeText(const stStoreTime& t) {
-    return t.bValid ? FormatStoreTime(t.time) : std::string("-1-1-1-1-1-1");
-}
 }  // namespace
 
 bool HistoryNewer(const stStoreTime& a, const stStoreTime& b) {
@@ -72,14 +68,14 @@ bool WriteHistoryList(const std::string& path, const std::vector<stHistoryRewrit
             file.SetMode(k, n, e.nNetworkMode);
             file.SetProjectorIP(k, n, FormatDottedAddress(e.dwProjectorIP).c_str());
             file.SetProjectorSubnet(k, n, FormatDottedAddress(e.dwProjectorMask).c_str());
+            file.SetProjectorDHCP(k, n, e.nProjectorDHCP);
             file.SetProjectorName(k, n, e.szProjectorName);
             file.SetProjectorMAC(k, n, e.szProjectorMAC);
-            file.SetProjectorDHCP(k, n, e.nProjectorDHCP);
             file.SetPCIP(k, n, FormatDottedAddress(e.dwPCIP).c_str());
             file.SetPCSubnet(k, n, FormatDottedAddress(e.dwPCMask).c_str());
-            file.SetLastConnected(k, n, TimeText(e.tmLastConnected).c_str());
             file.SetAPMacAddress(k, n, e.szAPMacAddress);
             file.SetAuthPassword(k, n, e.szAuthPassword);
+            file.SetLastConnected(k, n, StoredTimeValue(e.tmLastConnected).c_str());
         }
         if (n > 0) file.WriteInt(k, "HistoryCount", n);
         written += (size_t)n;

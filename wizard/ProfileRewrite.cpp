@@ -4,12 +4,7 @@
 #include <cstring>
 #include <vector>
 
-std::string CreatedTimeText(const stStoreTime& time) {
-    if (time.bValid) return FormatStoreTime(time.time);
-    char text[40];
-    std::snprintf(text, sizeof(text), "%04d%02d%02d%02d%02d%02d", -1, -1, -1, -1, -1, -1);
-    return text;
-}
+std::string CreatedTimeText(const stStoreTime& time) { return StoredTimeValue(time); }
 
 namespace {
 struct AdapterProfiles {

@@ -56,8 +56,7 @@ BOOL CProjectorConnection501::OnInitDialog() {
         {IDOK, kNoText, 406, 312, 88, 21},
     };
     PlaceControls(m_hWnd, places, sizeof(places) / sizeof(places[0]), IDC_PAGE_TITLE, m_hTitleFont, m_hBodyFont);
-    ::SetDlgItemTextA(m_hWnd, IDC_PAGE_LINE3, MessageText(1, 303).c_str());
-    ::SendMessageA(GetDlgItem(IDC_PAGE_LINE3), WM_SETFONT, reinterpret_cast<WPARAM>(m_hBodyFont), TRUE);
+    ::SetDlgItemTextA(m_hWnd, IDC_PAGE_LINE3, MessageText(1, 303).c_str());  // keeps the template's font
     CenterOnWindow(m_hWnd, m_pMain ? m_pMain->m_hWnd : nullptr);
     CheckMyConnection(m_hWnd, m_pMain);
 

@@ -18,6 +18,15 @@ inline std::string FormatStoreTime(const SYSTEMTIME& t) {
     return text;
 }
 
+// A stored time as written back: the 14 digits, or the same format with -1
+// in every place for an invalid time.
+inline std::string StoredTimeValue(const stStoreTime& time) {
+    if (time.bValid) return FormatStoreTime(time.time);
+    char text[40];
+    std::snprintf(text, sizeof(text), "%04d%02d%02d%02d%02d%02d", -1, -1, -1, -1, -1, -1);
+    return text;
+}
+
 // -1, 0 or 1 as a is earlier than, equal to or later than b (to the second).
 inline int CompareStoreTimes(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     const WORD x[6] = {a.wYear, a.wMonth, a.wDay, a.wHour, a.wMinute, a.wSecond};

@@ -52,7 +52,10 @@ protected:
             dlg.m_AdapterInfo[i].bEnable = i != kWiredOff;
             dlg.m_AdapterInfo[i].bWireless = i == kWireless || i == kWirelessJoined;
         }
-        for (int i = 0; i < 6; ++i) dlg.m_strDefaultSSID[i] = "default" + std::to_string(i);
+        // The stock names: Default1 to Default5, then Default_SAP.
+        const char* defaults[6] = {"wireless", "WLANProjector1", "WLANProjector2", "WLANProjector3", "switcher",
+                                   "SimpleAccessPoint"};
+        for (int i = 0; i < 6; ++i) dlg.m_strDefaultSSID[i] = defaults[i];
         dlg.m_bLogEnabled = 1;
         dlg.m_nLogLevel = 255;
         window.forwardToDialog = false;
@@ -70,14 +73,7 @@ protected:
         return true;
     }
     // The step messages that reached the main window since the last call.
-    Steps Posted() {
-        window.PumpUntil([] { return true; }, 0);
-        Steps out;
-        for (const WindowRecord& r : window.records)
-            if (r.msg >= WM_PJT_CONNECT_501 && r.msg <= WM_PJT_CONNECT_MESSAGE) out.push_back(r.msg);
-        window.records.clear();
-        return out;
-    }
+    Steps Posted() { return window.TakeSteps(); }
     // "wireless, mode" of each connection start since the last call.
     std::vector<std::string> Starts() {
         std::vector<std::string> out;
@@ -93,11 +89,7 @@ protected:
         ::GetLocalTime(&now);
         return now;
     }
-    bool WatchdogRunning() {
-        bool running = dlg.KillTimer(kWatchdog) != FALSE;
-        if (running) dlg.SetTimer(kWatchdog, 60000);
-        return running;
-    }
+    bool WatchdogRunning() { return ConnectWatchdogRunning(dlg); }
     void Reset() {
         dlg.KillTimer(kWatchdog);
         dlg.m_bWizardActive = 1;
@@ -246,19 +238,30 @@ TEST_F(ConnectMethods, PasscodeFillsWhatPage502AsksAndTheTarget) {
         int targetSecurity;
         const char* targetSSID;
         const char* targetMask;
+        bool starts;  // nothing to ask: the connect gate runs at once
     };
     const Case cases[] = {
-        {"class 3", Passcode(1, 0, 0, 2, 3), 0, 0, 0, 1, 0, 0, 0, "default3", "0.0.0.0", 0, "default3", "0.0.0.0"},
-        {"(0, 0)", Passcode(0, 0, 0, 0, 1), 1, 1, 0, 0, 255, 1, 0, "earlier", "255.255.0.0", -1, "", "255.255.0.0"},
-        {"access point, code 0", Passcode(0, 1, 0, 0, 2), 0, 0, 0, 0, 255, 2, 0, "default0", "255.255.255.0", 0,
-         "default0", "255.255.255.0"},
+        {"class 3", Passcode(1, 0, 0, 2, 3), 0, 0, 0, 1, 0, 0, 0, "WLANProjector2", "0.0.0.0", 0, "WLANProjector2",
+         "0.0.0.0", false},
+        {"(0, 0)", Passcode(0, 0, 0, 0, 1), 1, 1, 0, 0, 255, 1, 0, "earlier", "255.255.0.0", -1, "", "255.255.0.0",
+         false},
+        {"access point, code 0", Passcode(0, 1, 0, 0, 2), 0, 0, 0, 0, 255, 2, 0, "SimpleAccessPoint", "255.255.255.0",
+         0, "SimpleAccessPoint", "255.255.255.0", true},
         {"access point, code 3", Passcode(0, 1, 1, 3, 2), 0, 1, 1, 0, 255, 2, 1, "", "255.255.255.0", -2, "",
-         "255.255.255.0"},
-        {"code 5, key", Passcode(1, 1, 1, 5, 0), 0, 0, 1, 0, 1, 1, 1, "default5", "255.0.0.0", -2, "default5",
-         "255.0.0.0"},
-        {"code 4", Passcode(1, 0, 0, 4, 2), 0, 1, 0, 0, 255, 0, 0, "", "255.255.255.0", 0, "", "255.255.255.0"},
+         "255.255.255.0", false},
+        {"code 0", Passcode(1, 1, 0, 0, 2), 0, 0, 0, 0, 255, 1, 0, "wireless", "255.255.255.0", 0, "wireless",
+         "255.255.255.0", true},
+        {"code 1", Passcode(1, 1, 0, 1, 2), 0, 0, 0, 0, 0, 1, 0, "WLANProjector1", "255.255.255.0", 0,
+         "WLANProjector1", "255.255.255.0", true},
+        {"ad hoc, code 2, nothing to ask", Passcode(1, 0, 0, 2, 2), 0, 0, 0, 0, 0, 0, 0, "WLANProjector2",
+         "255.255.255.0", 0, "WLANProjector2", "255.255.255.0", true},
+        {"code 3", Passcode(1, 0, 0, 3, 1), 0, 0, 0, 0, 0, 0, 0, "WLANProjector3", "255.255.0.0", 0, "WLANProjector3",
+         "255.255.0.0", true},
+        {"code 5, key", Passcode(1, 1, 1, 5, 0), 0, 0, 1, 0, 1, 1, 1, "switcher", "255.0.0.0", -2, "switcher",
+         "255.0.0.0", false},
+        {"code 4", Passcode(1, 0, 0, 4, 2), 0, 1, 0, 0, 255, 0, 0, "", "255.255.255.0", 0, "", "255.255.255.0", false},
         {"code 7 asks as code 4", Passcode(1, 1, 0, 7, 2), 0, 1, 0, 0, 255, 1, 0, "", "255.255.255.0", 0, "",
-         "255.255.255.0"},
+         "255.255.255.0", false},
     };
     for (const Case& c : cases) {
         Reset();
@@ -280,15 +283,73 @@ TEST_F(ConnectMethods, PasscodeFillsWhatPage502AsksAndTheTarget) {
         EXPECT_EQ(c.mask, dlg.m_strProjectorSubnetMask) << c.name;
         EXPECT_EQ(c.passcode.substr(8), dlg.m_strConnectPasscode) << c.name;
         EXPECT_EQ(5, dlg.m_nPasscodeThirdCode) << c.name;
+        EXPECT_EQ(c.starts ? std::vector<std::string>{"1, 0"} : std::vector<std::string>{}, Starts()) << c.name;
+        EXPECT_EQ(c.starts ? 2000 : 2502, dlg.m_nConnectRoute) << c.name;
         ASSERT_EQ(1u, dlg.m_arrConnectTarget.size()) << c.name;
         stConnectIpData t = dlg.m_arrConnectTarget[0];
         EXPECT_EQ("127.0.0.20", FormatDottedAddress(t.dwProjectorAddress)) << c.name;
         EXPECT_EQ(c.targetMask, FormatDottedAddress(t.dwProjectorSubnetMask)) << c.name;
         EXPECT_EQ(c.targetSecurity, t.nSecurity) << c.name;
         EXPECT_STREQ(c.targetSSID, t.szSSID) << c.name;
+        EXPECT_EQ(c.networkType, t.nNetworkType) << c.name;
         EXPECT_EQ(kWireless, t.nAdapterIndex) << c.name;
         EXPECT_EQ(-1, t.nModelType) << c.name;
     }
+}
+
+// An adapter already on the wanted network joins nothing (mode 255); on
+// another network the gate asks kind 4 with the targets' switcher flag.
+TEST_F(ConnectMethods, TheGateStartsWithMode255OnlyWhenTheAdapterIsOnTheWantedNetwork) {
+    HMODULE wlan2 = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll2.dll").c_str());
+    ASSERT_NE(nullptr, wlan2);
+    dlg.m_bVistaOrLater = 1;
+    struct Case {
+        const char* name;
+        int method;
+        std::function<void()> act;
+        int route, otherRoute;
+    };
+    const Case cases[] = {
+        {"passcode", kMethodPasscode, [&] { dlg.m_strPasscode = Passcode(1, 0, 0, 2, 2); }, 2000, 2005},
+        {"profile", kMethodProfile, nullptr, 3000, 3003},
+        {"history", kMethodHistory, nullptr, 4000, 4003},
+        {"My Connection", kMethodMyConnection, nullptr, 6000, 6003},
+        {"page 502", -1, [&] {
+             stConnectIpData t{};
+             ParseDottedAddress("127.0.0.31", &t.dwProjectorAddress);
+             t.bSwitcher = 1;
+             dlg.m_arrConnectTarget.Add(t);
+             dlg.m_nConnectRoute = 2502;
+         }, 2502, 2005},
+    };
+    for (const char* current : {"WLANProjector2", "OtherNetwork"}) {
+        WriteFileText(dir.file("OC_WLANdll2.ini"), std::string("[Current]\r\nResult=1\r\nSSID=") + current + "\r\n");
+        bool wanted = std::string(current) == "WLANProjector2";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + current);
+            Reset();
+            dlg.m_nCurrentAdapter = kWirelessJoined;
+            dlg.m_strSSID = "WLANProjector2";
+            dlg.m_nConnectMethod = c.method;
+            if (c.act) c.act();
+            if (c.method < 0) dlg.OnPage502Result(7, TRUE);
+            else dlg.OnPage501Result(7);
+            std::vector<std::string> starts = Starts();
+            if (wanted) {
+                EXPECT_EQ(std::vector<std::string>{"1, 255"}, starts);
+                EXPECT_TRUE(WatchdogRunning());
+                EXPECT_EQ(c.route, dlg.m_nConnectRoute);
+            } else {
+                EXPECT_TRUE(starts.empty());
+                EXPECT_FALSE(WatchdogRunning());
+                EXPECT_EQ(c.otherRoute, dlg.m_nConnectRoute);
+                EXPECT_EQ(4, dlg.m_nMessageID);
+                EXPECT_EQ(c.method < 0 ? 1 : 0, dlg.m_nMessageDetail) << "the targets' switcher flag";
+            }
+            Posted();
+        }
+    }
+    ::FreeLibrary(wlan2);
 }
 
 TEST_F(ConnectMethods, StoredTextsLongerThanTheirFieldsAreCut) {

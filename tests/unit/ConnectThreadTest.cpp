@@ -329,6 +329,26 @@ TEST_F(ConnectNs, AWiredProjectorThatAnswersGivesTheAdaptersAddress) {
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
 }
 
+// The address handed on is read after the probe, not the one awaited before it.
+TEST_F(ConnectNs, AReachableProjectorTakesTheAddressReadAgainAfterTheProbe) {
+    SimProjector projector("127.0.0.2", "", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    dlg.m_nLogLevel = 255;
+    AddTarget("127.0.0.2", "255.0.0.0");
+    ASSERT_TRUE(Connect(0, 0));
+    EXPECT_TRUE(Result());
+    std::string log = Log();
+    size_t at = log.find("CConnectThread::InitInstance");
+    ASSERT_NE(std::string::npos, at) << log;
+    size_t end = log.find("m_bConnectThredResult:TRUE", at);
+    ASSERT_NE(std::string::npos, end) << log;
+    int reads = 0;
+    const std::string call = "Function : COrbicast5Dlg::GetCurrentAddress(" + std::string(dlg.m_AdapterInfo[0].szKey) + ")";
+    for (size_t p = log.find(call, at); p != std::string::npos && p < end; p = log.find(call, p + 1)) ++reads;
+    EXPECT_EQ(2, reads) << "the wait's one read, then one after the probe";
+    EXPECT_EQ("10.210.0.1", dlg.m_strPCAddress);
+}
+
 TEST_F(ConnectNs, ASilentProjectorInTheSubnetIsAwaitedByArp) {
     AddressPlatform platform;
     platform.arpAnswerAt = 3;

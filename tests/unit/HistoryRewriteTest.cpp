@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "app/DottedAddress.h"
 #include "app/Orbicast5Dlg.h"
+#include "app/ProfileFile.h"
 #include "app/StoreFile.h"
 #include "link/HistoryRewrite.h"
 #include <gtest/gtest.h>
@@ -140,4 +141,86 @@ TEST_F(HistoryRewrite, AFailedWriteOfTheNewFileLeavesTheOldOneWholeAndALeftoverI
     EXPECT_EQ((Strings{"10.0.1.0"}), Entries(kA));
     EXPECT_EQ((Strings{"00-11-22-33-44-A0"}), Entries(kA, "PJT_MAC"));
     EXPECT_FALSE(FileExists(fresh));
+}
+
+namespace {
+std::vector<std::string> KeysOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> keys;
+    for (const std::string& line : lines) keys.push_back(line.substr(0, line.find('=')));
+    return keys;
+}
+
+// One wireless entry of the history file's text.
+std::string WirelessEntry(const char* key, int n, const char* projector, const char* networkKey, const char* name,
+                          const char* time) {
+    char section[300];
+    std::snprintf(section, sizeof(section), "[%s_%03d]\r\n", key, n);
+    return std::string(section) + "SSID=hall-net\r\nEncryption=5\r\nEncryptionKey=" + CProfileFile::EncodeValue(networkKey) +
+           "\r\nMode=1\r\nPJT_IP=" + projector + "\r\nPJT_SUBNET=255.255.255.0\r\nPJT_NAME=" + name +
+           "\r\nLastConnected=" + time + "\r\n";
+}
+}  // namespace
+
+TEST_F(HistoryRewrite, EntriesAreWrittenInTheStoresKeyOrderAndAnInvalidTimeWithMinusOneInEveryPlace) {
+    WriteFileText(historyPath, "[General]\r\nVersion=2\r\n[" + std::string(kA) +
+                                   "_001]\r\nPJT_IP=10.0.1.1\r\nPJT_SUBNET=255.255.0.0\r\nLastConnected=not a time\r\n[" +
+                                   kA + "]\r\nHistoryCount=1\r\n");
+    ConnectOnC();
+    dlg.WriteHistoryFile();
+    const std::vector<std::string> order = {"SSID",     "Encryption", "EncryptionKey", "Mode",         "PJT_IP",
+                                            "PJT_SUBNET", "PJT_DHCP", "PJT_NAME",      "PJT_MAC",      "PC_IP",
+                                            "PC_SUBNET", "APMacAddress", "AuthPassword", "LastConnected"};
+    EXPECT_EQ(order, KeysOf(SectionLines(historyPath, CStoreFile::EntrySection(kC, 1).c_str())));
+    EXPECT_EQ(order, KeysOf(SectionLines(historyPath, CStoreFile::EntrySection(kA, 1).c_str())));
+    EXPECT_EQ("-001-1-1-1-1-1", Raw(historyPath, CStoreFile::EntrySection(kA, 1).c_str(), "LastConnected"));
+}
+
+// Which stored entry the new connection replaces: on a wireless adapter the
+// same projector, mask and network; on a wired one the projector and mask.
+TEST_F(HistoryRewrite, TheMatchingEntryMovesToTheTopAndOnlyItsStoredNameOutlivesAMissingOne) {
+    dlg.m_AdapterInfo[0].bWireless = 1;
+    struct Case {
+        const char* name;
+        int adapter;
+        const char* networkKey;
+        const char* mask;
+        int nameReceived;
+        Strings projectors, names;  // the adapter's entries afterwards
+    };
+    const Case cases[] = {
+        {"same network", 0, "key-one", "255.255.255.0", 1, {"192.168.5.10", "10.0.1.1"}, {"Hall", "pj-b"}},
+        {"same network, no name received", 0, "key-one", "255.255.255.0", 0, {"192.168.5.10", "10.0.1.1"},
+         {"Stored", "pj-b"}},
+        {"another key", 0, "key-two", "255.255.255.0", 0, {"192.168.5.10", "10.0.1.1", "192.168.5.10"},
+         {"Hall", "pj-b", "Stored"}},
+        {"another mask", 0, "key-one", "255.255.0.0", 0, {"192.168.5.10", "10.0.1.1", "192.168.5.10"},
+         {"Hall", "pj-b", "Stored"}},
+        {"wired: address and mask alone", 2, "key-two", "255.255.255.0", 0, {"192.168.5.10", "10.0.1.1"},
+         {"Stored", "pj-b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* key = c.adapter == 0 ? kA : kC;
+        WriteFileText(historyPath, "[General]\r\nVersion=2\r\n" +
+                                       WirelessEntry(key, 1, "10.0.1.1", "key-one", "pj-b", "20240302100000") +
+                                       WirelessEntry(key, 2, "192.168.5.10", "key-one", "Stored", "20240301100000") +
+                                       "[" + key + "]\r\nHistoryCount=2\r\n");
+        ConnectOnC();
+        dlg.m_nCurrentAdapter = (WORD)c.adapter;
+        dlg.m_strProjectorSubnetMask = c.mask;
+        dlg.m_strSSID = "hall-net";
+        dlg.m_nEncryption = 5;
+        dlg.m_strNetworkKey = c.networkKey;
+        dlg.m_nNetworkType = 1;
+        dlg.m_arrConnectTarget.RemoveAll();
+        stConnectIpData t{};
+        ParseDottedAddress("192.168.5.10", &t.dwProjectorAddress);
+        t.bNameReceived = c.nameReceived;
+        dlg.m_arrConnectTarget.Add(t);
+        dlg.WriteHistoryFile();
+        EXPECT_EQ(c.projectors, Entries(key));
+        EXPECT_EQ(c.names, Entries(key, "PJT_NAME"));
+        EXPECT_EQ("20240302100000", Entries(key, "LastConnected").at(1)) << "the newer entry keeps its time";
+        EXPECT_NE("20240301100000", Entries(key, "LastConnected").at(0)) << "the new one has the time of now";
+    }
 }

@@ -610,3 +610,25 @@ TEST_F(Panels, ModeAndModeratorButtonsOpenTheirPanels) {
     EXPECT_FALSE(dlg.IsModeratorPanelVisible());
     EXPECT_TRUE(::IsWindowEnabled(dlg.m_hWnd));
 }
+
+TEST(PanelStart, TheProjectorListLeavesItsImageListToThePanelThatDeletesIt) {
+    LoadMessageCatalog();
+    {
+        COrbicast5Dlg dlg;
+        RECT rc = {100, 100, 400, 300};
+        ASSERT_TRUE(dlg.CreateEx(0, AfxRegisterWndClass(0), "Orbicast main", WS_POPUP, rc, nullptr, 0));
+        ASSERT_TRUE(dlg.CreatePanels());
+        HWND list = g_ListMultiProjector.m_hWnd;
+        ASSERT_NE(nullptr, list);
+        HIMAGELIST images = ListView_GetImageList(list, LVSIL_SMALL);
+        ASSERT_NE(nullptr, images);
+        EXPECT_EQ(g_ListMultiProjector.m_hImageList, images);
+        EXPECT_EQ(5, ImageList_GetImageCount(images));
+        // The list goes first when its window is destroyed: the panel's image list must outlive it.
+        ::DestroyWindow(list);
+        EXPECT_EQ(5, ImageList_GetImageCount(images)) << "the list destroyed the panel's image list";
+        dlg.DestroyWindow();
+        EXPECT_EQ(nullptr, g_ListMultiProjector.m_hImageList) << "the panel deletes it";
+    }
+    FreeMessageCatalog();
+}

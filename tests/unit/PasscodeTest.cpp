@@ -64,6 +64,20 @@ struct Case {
     std::vector<std::string> script;
     PasscodeWord a, b, c, ssid, subnet, thirdFlag, thirdCode;
 };
+
+void ExpectFields(const Case& c, const stPasscodeInfo& info) {
+    char dotted[16];
+    std::snprintf(dotted, sizeof(dotted), "%d.%d.%d.%d", info.byAddress[0], info.byAddress[1], info.byAddress[2],
+                  info.byAddress[3]);
+    EXPECT_STREQ(c.address, dotted);
+    EXPECT_EQ(c.a, info.wFlagA);
+    EXPECT_EQ(c.b, info.wFlagB);
+    EXPECT_EQ(c.c, info.wFlagC);
+    EXPECT_EQ(c.ssid, info.wSSIDCode);
+    EXPECT_EQ(c.subnet, info.wSubnetClass);
+    EXPECT_EQ(c.thirdFlag, info.wThirdFlag);
+    EXPECT_EQ(c.thirdCode, info.wThirdCode);
+}
 }  // namespace
 
 TEST(Passcode, ThePassCodesTheStandInShowsDecodeToItsAddressAndSettingsInEitherCase) {
@@ -82,18 +96,34 @@ TEST(Passcode, ThePassCodesTheStandInShowsDecodeToItsAddressAndSettingsInEitherC
         for (const std::string& text : {code, Lower(code)}) {
             stPasscodeInfo info{};
             ASSERT_EQ(1, DecodePasscode(text, &info)) << text;
-            char dotted[16];
-            std::snprintf(dotted, sizeof(dotted), "%d.%d.%d.%d", info.byAddress[0], info.byAddress[1],
-                          info.byAddress[2], info.byAddress[3]);
-            EXPECT_STREQ(c.address, dotted);
-            EXPECT_EQ(c.a, info.wFlagA);
-            EXPECT_EQ(c.b, info.wFlagB);
-            EXPECT_EQ(c.c, info.wFlagC);
-            EXPECT_EQ(c.ssid, info.wSSIDCode);
-            EXPECT_EQ(c.subnet, info.wSubnetClass);
-            EXPECT_EQ(c.thirdFlag, info.wThirdFlag);
-            EXPECT_EQ(c.thirdCode, info.wThirdCode);
+            ExpectFields(c, info);
         }
+    }
+}
+
+// Passcodes worked out by hand from the format's rules, apart from the
+// encoder: a mistake made alike in both directions does not pass here.
+TEST(Passcode, PasscodesWorkedOutApartFromTheEncoderDecodeToTheirFields) {
+    struct Known {
+        const char* code;
+        Case fields;
+    };
+    const Known known[] = {
+        {"WJCE-CACG-BGRK", {"192.168.1.10", {}, 0, 0, 0, 0, 2, 0, 0}},
+        {"AVFC-AAAB-BXNV", {"10.0.0.1", {}, 1, 0, 1, 5, 0, 0, 0}},
+        {"PYWK-7LSF-5W38", {"172.16.254.3", {}, 0, 1, 0, 7, 1, 1, 5}},
+        {"97M9-9999-QDVP", {"255.255.255.255", {}, 1, 1, 1, 0, 3, 0, 7}},
+        {"ALSA-AAAA-STJ4", {"0.0.0.0", {}, 0, 0, 0, 3, 2, 1, 0}},
+        {"AAJA-LABS-AM3Q", {"1.2.3.4", {}, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Known& k : known) {
+        SCOPED_TRACE(k.code);
+        std::string text;
+        for (const char* p = k.code; *p; ++p)
+            if (*p != '-') text += *p;
+        stPasscodeInfo info{};
+        ASSERT_EQ(1, DecodePasscode(text, &info));
+        ExpectFields(k.fields, info);
     }
 }
 

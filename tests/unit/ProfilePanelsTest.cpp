@@ -6,6 +6,7 @@
 #include "app/HistoryFile.h"
 #include "app/ProfileFile.h"
 #include "res/resource.h"
+#include "wizard/PageLayout.h"
 #include "wizard/MyConnectionDlg.h"
 #include "wizard/ProfileNewDetail.h"
 #include "wizard/ProfileNewDlg.h"
@@ -223,6 +224,25 @@ TEST_F(ProfilePanels, TheDetailsViewShowsAHistoryEntryWithItsTimeAndMaskedKey) {
     EXPECT_EQ("", pc) << "a PC address of 0 is shown empty";
 }
 
+TEST_F(ProfilePanels, TheDetailsViewWritesAHistoryTimeAsTheUsersShortDateAndTheLocalesTime) {
+    AddHistory(1, "Here", "10.0.0.8", "20240305101500");
+    OpenBoth();
+    Select(history.m_list, 0);
+    std::string first;
+    RunWith(IDC_PD_TITLE, {[&](HWND view) {
+                first = ControlText(view, IDC_PF_NAME);
+                ClickControl(view, IDC_PF_OK);
+                return true;
+            }},
+            [&] { history.OnHistoryProperty(); });
+    if (::GetUserDefaultLCID() == MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT)) {
+        EXPECT_EQ("3/5/2024 10:15:00 AM", first);
+    } else {  // another locale orders and spells them its own way
+        for (const char* part : {"2024", "10", "15", "00"}) EXPECT_NE(std::string::npos, first.find(part)) << first;
+        EXPECT_NE(std::string::npos, first.find(' ')) << first;
+    }
+}
+
 TEST_F(ProfilePanels, TwentyProfilesDisableAddAndProfilesOfAnAbsentAdapterCannotBeEdited) {
     for (int i = 0; i < 19; ++i) AddProfile(1, ("P" + std::to_string(i)).c_str(), "20240101000000");
     AddProfile(2, "Away", "20250101000000");
@@ -295,12 +315,13 @@ TEST_F(ProfilePanels, EditingTheSecondOfTwoSameNamedProfilesChangesTheSecond) {
 }
 
 namespace {
-// Fills the editor for a new wireless profile with the encryption item text.
-PageStep FillWireless(const char* name, const char* encryption, const char* key) {
+// Fills the editor for a new wireless profile with the encryption item text;
+// adapter row 1 is "Wireless Network Connection", row 2 its twin.
+PageStep FillWireless(const char* name, const char* encryption, const char* key, int adapterRow = 1) {
     return [=](HWND editor) {
         ::SetDlgItemTextA(editor, IDC_PF_NAME, name);
         HWND adapters = ::GetDlgItem(editor, IDC_PF_ADAPTERS);
-        ListView_SetCheckState(adapters, 1, TRUE);  // "Wireless Network Connection"
+        ListView_SetCheckState(adapters, adapterRow, TRUE);
         ::SendDlgItemMessageA(editor, IDC_PE_MODE, CB_SETCURSEL, 1, 0);
         ::SendMessageA(editor, WM_COMMAND, MAKEWPARAM(IDC_PE_MODE, CBN_SELCHANGE), 0);
         int item = (int)::SendDlgItemMessageA(editor, IDC_PE_ENCRYPTION, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)encryption);
@@ -618,4 +639,36 @@ TEST_F(ProfilePanels, TheEditorsOkStartsDisabledAndRefusesAnIncompleteProfile) {
     EXPECT_EQ("untouched", profiles.m_strEditName) << "nothing written back";
     EXPECT_TRUE(::IsWindow(editor.m_hWnd));
     editor.DestroyWindow();
+}
+
+TEST_F(ProfilePanels, TheSameSettingsOnAnotherAdapterAreAskedAboutToo) {
+    Host(profiles, IDD_PAGE501_PROFILE);
+    RunWith(IDC_PE_TITLE, {FillWireless("first", "OFF", ""), ClickOkWhenEnabled()},
+            [&] { Command(profiles.m_hWnd, IDC_PROFILE_ADD); });
+    ASSERT_EQ(1, store.ReadInt(kKeys[1], "ProfileCount"));
+
+    std::string adapter, question;
+    RunWith(IDC_PE_TITLE,
+            {FillWireless("second", "OFF", "", 2),
+             [&](HWND editor) {
+                 adapter = ListItemText(::GetDlgItem(editor, IDC_PF_ADAPTERS), 2, 0);
+                 return true;
+             },
+             ClickOkWhenEnabled(),
+             [&](HWND) {
+                 HWND box = FindPage(IDNO);
+                 if (!box) return false;
+                 question = ControlText(box, 0xFFFF);
+                 ::PostMessageA(box, WM_COMMAND, IDNO, 0);
+                 return true;
+             },
+             [&](HWND editor) {
+                 ::PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDC_PF_CANCEL, BN_CLICKED), 0);
+                 return true;
+             }},
+            [&] { Command(profiles.m_hWnd, IDC_PROFILE_ADD); });
+    EXPECT_EQ("Wireless Network Connection 2", adapter);
+    EXPECT_EQ(MessageText(1, 226) + "\r\n" + MessageText(1, 227), question);
+    EXPECT_EQ(0, store.ReadInt(kKeys[3], "ProfileCount")) << "No keeps it unsaved";
+    EXPECT_EQ(1, store.ReadInt(kKeys[1], "ProfileCount"));
 }

@@ -193,3 +193,16 @@ TEST_F(ProfileRewrite, AChangeOfAdapterAppendsToTheOtherAdapterAndAnInvalidTimeI
     EXPECT_EQ(2, store.ReadInt(kB, "ProfileCount"));
     EXPECT_EQ("moving", Name(kB, 2));
 }
+
+// Every writer of a profile (the editor, Register to Profile, the current
+// connection) goes through the store's one profile write.
+TEST_F(ProfileRewrite, AProfileIsWrittenInTheStoresKeyOrder) {
+    Add(kA, "one", "s1", "20240101000000");
+    std::vector<std::string> keys;
+    for (const std::string& line : SectionLines(profilePath, Section(kA, 1).c_str()))
+        keys.push_back(line.substr(0, line.find('=')));
+    EXPECT_EQ((std::vector<std::string>{"ProfileName", "SSID", "Encryption", "EncryptionKey", "Mode", "PJT_IP",
+                                        "PJT_SUBNET", "PC_IP", "PC_SUBNET", "APMacAddress", "AuthPassword",
+                                        "CreatedTime"}),
+              keys);
+}

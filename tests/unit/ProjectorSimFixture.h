@@ -154,6 +154,15 @@ public:
             if (r.msg == msg) out.push_back(r);
         return out;
     }
+    // The wizard's step messages since the last call, what is queued included.
+    std::vector<UINT> TakeSteps() {
+        PumpUntil([] { return true; }, 0);
+        std::vector<UINT> out;
+        for (const WindowRecord& r : records)
+            if (r.msg >= WM_PJT_CONNECT_501 && r.msg <= WM_PJT_CONNECT_MESSAGE) out.push_back(r.msg);
+        records.clear();
+        return out;
+    }
     std::vector<WindowRecord> records;
     bool forwardTimers = false;       // the window's timers reach the dialog's OnTimer
     bool forwardToDialog = true;      // what is recorded is also handled by the dialog
@@ -176,6 +185,14 @@ private:
     HWND m_hWnd = nullptr;
     bool m_posted = false;
 };
+
+// Whether the connection watchdog (timer 500) runs; a running one is set
+// again for its full 60 s.
+inline bool ConnectWatchdogRunning(COrbicast5Dlg& dlg) {
+    bool running = dlg.KillTimer(500) != FALSE;
+    if (running) dlg.SetTimer(500, 60000);
+    return running;
+}
 
 // Starts a projector worker of class T for the dialog, lets prepare() fill in
 // the rest while it is suspended, and pumps until the thread has ended.

@@ -171,3 +171,37 @@ TEST_F(ScanSSIDTest, BeforeNt6TheOlderLibraryListsOnlyWhileItsDriverServiceRuns)
         EXPECT_EQ("", wlan.Calls("OC_WLANdll2"));
     }
 }
+
+namespace {
+// The text that an extended dialog template of the program gives one of its
+// controls, as stored (UTF-16); "<none>" when the control is not there.
+std::wstring TemplateText(UINT dialog, DWORD control) {
+    HRSRC found = ::FindResourceA(nullptr, MAKEINTRESOURCEA(dialog), MAKEINTRESOURCEA(5));  // RT_DIALOG
+    const WORD* w = found ? (const WORD*)::LockResource(::LoadResource(nullptr, found)) : nullptr;
+    if (!w || w[0] != 1 || w[1] != 0xFFFF) return L"<none>";
+    auto skip = [](const WORD* p) {  // a name or an ordinal
+        if (*p == 0xFFFF) return p + 2;
+        while (*p) ++p;
+        return p + 1;
+    };
+    DWORD style = *(const DWORD*)(w + 6);
+    WORD items = w[8];
+    const WORD* p = skip(skip(skip(w + 13)));  // menu, class, title
+    if (style & DS_SETFONT) p = skip(p + 3);
+    for (WORD i = 0; i < items; ++i) {
+        p = (const WORD*)(((ULONG_PTR)p + 3) & ~(ULONG_PTR)3);
+        DWORD id = *(const DWORD*)(p + 10);
+        const WORD* title = skip(p + 12);
+        if (id == control) return *title == 0xFFFF ? L"<ordinal>" : std::wstring((const wchar_t*)title);
+        p = skip(title);
+        p = (const WORD*)((const BYTE*)(p + 1) + *p);
+    }
+    return L"<none>";
+}
+}  // namespace
+
+TEST(ScanSSIDTemplate, TheHiddenCancelButtonHasItsOwnText) {
+    EXPECT_EQ(std::wstring(L"\x30AD\x30E3\x30F3\x30BB\x30EB"), TemplateText(IDD_SCAN_SSID, IDCANCEL));
+    EXPECT_EQ(std::wstring(L"OK"), TemplateText(IDD_SCAN_SSID, IDOK));
+    EXPECT_EQ(std::wstring(L"Cancel"), TemplateText(IDD_SCAN_SSID, IDC_SCAN_CANCEL));
+}

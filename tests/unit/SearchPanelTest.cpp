@@ -360,3 +360,20 @@ TEST_F(SearchNs, WithConnectedProjectorsARepliesEnableConnectOnlyWhileListIsShow
     SendMarker("10.0.0.2");
     EXPECT_TRUE(host.ConnectEnabled());
 }
+
+TEST_F(SearchNs, EachRequestGoesOutOfItsOwnAddressWithTimeToLive10) {
+    Open();
+    ASSERT_EQ(2u, panel.m_arrLocalIP.size());
+    for (size_t k = 0; k < panel.m_arrLocalIP.size(); ++k) {
+        SOCKET s = panel.m_hSendSocket[k];
+        ASSERT_NE(INVALID_SOCKET, s);
+        DWORD ttl = 0;
+        int size = sizeof(ttl);
+        ASSERT_EQ(0, ::getsockopt(s, IPPROTO_IP, IP_MULTICAST_TTL, (char*)&ttl, &size)) << ::WSAGetLastError();
+        EXPECT_EQ(10u, ttl & 0xFF);
+        IN_ADDR itf{};
+        size = sizeof(itf);
+        ASSERT_EQ(0, ::getsockopt(s, IPPROTO_IP, IP_MULTICAST_IF, (char*)&itf, &size)) << ::WSAGetLastError();
+        EXPECT_EQ(panel.m_arrLocalIP[k].dwAddress, itf.S_un.S_addr);
+    }
+}

@@ -217,3 +217,16 @@ TEST_F(WizardPages, MyConnectionIsForgottenOnlyWhenNoAdapterOfTheTableMatchesIt)
     }});
     EXPECT_EQ("", store.GetMyConnection()) << "no adapter of the table has it";
 }
+
+TEST_F(WizardPages, TheSecondNoteKeepsTheTemplatesFontWhileTheOtherTextsTakeTheBodyFont) {
+    Run501({[&](HWND page) {
+        HFONT templateFont = (HFONT)::SendMessageA(page, WM_GETFONT, 0, 0);
+        HFONT body = (HFONT)::SendDlgItemMessageA(page, IDC_PAGE_LINE2, WM_GETFONT, 0, 0);
+        EXPECT_NE(templateFont, body);
+        EXPECT_EQ(body, (HFONT)::SendDlgItemMessageA(page, IDC_PAGE_LINE1, WM_GETFONT, 0, 0));
+        EXPECT_EQ(templateFont, (HFONT)::SendDlgItemMessageA(page, IDC_PAGE_LINE3, WM_GETFONT, 0, 0));
+        EXPECT_EQ(MessageText(1, 303), ControlText(page, IDC_PAGE_LINE3));
+        ClickControl(page, IDC_PAGE_EXIT);
+        return true;
+    }});
+}

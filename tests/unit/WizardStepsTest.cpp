@@ -60,11 +60,7 @@ protected:
             out.push_back(m.message);
         return out;
     }
-    bool WatchdogRunning() {
-        bool running = dlg.KillTimer(kWatchdog) != FALSE;
-        if (running) dlg.SetTimer(kWatchdog, 60000);
-        return running;
-    }
+    bool WatchdogRunning() { return ConnectWatchdogRunning(dlg); }
     COrbicast5Dlg dlg;
     MainWindowRecorder window{dlg};
 };
