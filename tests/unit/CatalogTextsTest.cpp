@@ -33,6 +33,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -79,6 +82,54 @@ TEST(CatalogTexts, EveryNumberTheProgramAsksForIsInBothCatalogs) {
         EXPECT_TRUE(missing.empty()) << name << " lacks" << list.str();
         ::FreeLibrary(catalog);
     }
+}
+
+namespace {
+bool Asked(unsigned n) {
+    for (const auto& range : kAskedNumbers)
+        if (n >= range.first && n <= range.second) return true;
+    return false;
+}
+}  // namespace
+
+// The table above holds every number written in the program's sources: in
+// lookups, in the pages' placement tables, as named texts and in menus.
+TEST(CatalogTexts, TheTableHoldsEveryNumberTheSourcesAskFor) {
+    const std::regex asks[] = {
+        std::regex(R"((?:Get)?MessageText\(1,\s*(\d+))"),
+        std::regex(R"(\{\s*(?:IDC_\w+|IDOK|IDCANCEL),\s*(\d+),\s*-?\d+,\s*-?\d+,\s*\d+,\s*\d+\s*\})"),
+        std::regex(R"("(\d+);)"),
+        std::regex(R"(\bk\w*Text\s*=\s*(\d+))"),
+    };
+    std::set<unsigned> found, outside;
+    int files = 0;
+    for (const char* folder : {"app", "wizard", "link", "res"}) {
+        std::string dir = std::string(OC_SOURCE_DIR) + "/" + folder + "/";
+        WIN32_FIND_DATAA f;
+        HANDLE find = ::FindFirstFileA((dir + "*").c_str(), &f);
+        ASSERT_NE(INVALID_HANDLE_VALUE, find) << dir;
+        do {
+            std::string name = f.cFileName;
+            size_t dot = name.rfind('.');
+            std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+            if (ext != ".cpp" && ext != ".h" && ext != ".rc") continue;
+            std::ifstream in(dir + name, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ++files;
+            for (const std::regex& ask : asks)
+                for (std::sregex_iterator m(text.begin(), text.end(), ask), end; m != end; ++m) {
+                    unsigned n = std::stoul((*m)[1].str());
+                    found.insert(n);
+                    if (!Asked(n)) outside.insert(n);
+                }
+        } while (::FindNextFileA(find, &f));
+        ::FindClose(find);
+    }
+    std::ostringstream list;
+    for (unsigned n : outside) list << ' ' << n;
+    EXPECT_TRUE(outside.empty()) << "asked for in the sources, not in the table:" << list.str();
+    EXPECT_GT(files, 100);
+    EXPECT_GT(found.size(), 100u) << "numbers found";
 }
 
 namespace {
