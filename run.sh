@@ -36,6 +36,7 @@ export WINEPREFIX="$BUILD/wineprefix"
 mkdir -p "$WINEPREFIX"
 "$WINESERVER" -p
 [ -f "$WINEPREFIX/system.reg" ] || "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+setup_prefix_fonts
 
 cd "$RUN"
 # A plain projector on 127.0.0.2 (its port 23 needs root).

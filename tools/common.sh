@@ -4,7 +4,7 @@ BUILD="$ROOT/build"
 DIST="$ROOT/dist"
 
 # Debian 12 packages the harness needs.
-PACKAGES="g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake ninja-build googletest wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils imagemagick python3 clang libclang-rt-14-dev"
+PACKAGES="g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake ninja-build googletest wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils imagemagick python3 clang libclang-rt-14-dev fonts-ipafont-gothic fonts-wqy-microhei"
 
 missing_packages() {
   local p out=""
@@ -46,11 +46,25 @@ make_prefix() {
   "$WINESERVER" -p
   "$WINE" wineboot -i </dev/null >/dev/null 2>&1
   "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+  setup_prefix_fonts
   # A new prefix can be left with two service managers that each know only
   # part of the services; a restart leaves one.
   "$WINESERVER" -k
   "$WINESERVER" -p
   "$WINE" wineboot </dev/null >/dev/null 2>&1
+}
+
+# Fonts that Windows always has, for a prefix: the dialogs' titles ask for
+# "MS Shell Dlg" and Japanese bodies for "MS UI Gothic", both with the
+# Shift-JIS character set, where Wine's own pick can lack Latin glyphs
+# (IPAGothic has Latin and kana); SimSun is where Chinese text falls back to
+# from the other faces (WenQuanYi Micro Hei has the simplified ideographs).
+setup_prefix_fonts() {
+  local face with
+  for face in "MS Shell Dlg=IPAGothic" "MS UI Gothic=IPAGothic" "SimSun=WenQuanYi Micro Hei"; do
+    with=${face#*=}
+    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "$with" /f </dev/null >/dev/null 2>&1
+  done
 }
 
 drop_prefix() {
