@@ -276,6 +276,7 @@ TEST_F(ConnectThread, FixedSettingsSurviveASecondAttemptAndAreRestoredInOrder) {
     multi("DefaultGateway", "10.0.0.1\0", 10);
     multi("DefaultGatewayMetric", "0\0", 3);
     ::RegCloseKey(h);
+    NetshLogLock netshLock;
     std::string netshLog = ProgramFolder() + "netsh-log.txt";
     ::DeleteFileA(netshLog.c_str());
 
