@@ -1,13 +1,70 @@
 // Orbicast.exe started from a run folder of its own, driven through its window.
 #include "RunFolder.h"
 #include <cstring>
+#include <map>
+
+namespace {
+// Windows made by the main thread of a process, seen as they are made (a
+// window that is gone again by the time anyone looks still counts; Wine
+// reports the making of a window, not its showing). Events reach the thread
+// that made the hook while it handles messages.
+class MadeWindows {
+public:
+    // Made while the process is still suspended, so nothing it shows is missed.
+    explicit MadeWindows(const PROCESS_INFORMATION& p) {
+        m_hook = ::SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, &MadeWindows::Event, 0, 0,
+                                   WINEVENT_OUTOFCONTEXT);
+        s_threads[m_hook] = p.dwThreadId;
+        s_counts[m_hook] = 0;
+    }
+    ~MadeWindows() {
+        if (m_hook) ::UnhookWinEvent(m_hook);
+        s_threads.erase(m_hook);
+        s_counts.erase(m_hook);
+    }
+    bool Hooked() const { return m_hook != nullptr; }
+    int Count() const { return s_counts[m_hook]; }
+    // Handles what is queued, up to a message of its own posted behind it.
+    static void Drain() {
+        const UINT mark = WM_APP + 77;
+        ::PostThreadMessageA(::GetCurrentThreadId(), mark, 0, 0);
+        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 5000;) {
+            MSG m;
+            if (!::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+                continue;
+            }
+            if (m.message == mark && !m.hwnd) return;
+            ::DispatchMessageA(&m);
+        }
+    }
+
+private:
+    static void CALLBACK Event(HWINEVENTHOOK hook, DWORD, HWND, LONG object, LONG child, DWORD thread, DWORD) {
+        if (object == OBJID_WINDOW && child == CHILDID_SELF && thread == s_threads[hook]) ++s_counts[hook];
+    }
+    static inline std::map<HWINEVENTHOOK, DWORD> s_threads;
+    static inline std::map<HWINEVENTHOOK, int> s_counts;
+    HWINEVENTHOOK m_hook = nullptr;
+};
+}  // namespace
 
 TEST_F(OrbicastRun, SecondStartEndsAtOnceWithoutAWindow) {
-    PROCESS_INFORMATION first = Start();
+    PROCESS_INFORMATION first = Start("Orbicast.exe", CREATE_SUSPENDED);
+    MadeWindows firstMade(first);
+    ASSERT_TRUE(firstMade.Hooked());
+    ::ResumeThread(first.hThread);
     ASSERT_NE(nullptr, WaitForWindow(first.dwProcessId));
-    PROCESS_INFORMATION second = Start();
+    MadeWindows::Drain();
+    ASSERT_GT(firstMade.Count(), 0) << "the first copy's windows are seen as they are made";
+
+    PROCESS_INFORMATION second = Start("Orbicast.exe", CREATE_SUSPENDED);
+    MadeWindows secondMade(second);
+    ASSERT_TRUE(secondMade.Hooked());
+    ::ResumeThread(second.hThread);
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(second.hProcess, 10000)) << "the second copy must end by itself";
-    EXPECT_EQ(1u, MainWindows(0).size()) << "only the first copy shows a window";
+    MadeWindows::Drain();
+    EXPECT_EQ(0, secondMade.Count()) << "the second copy makes no window, not even for a moment";
     EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(first.hProcess, 0)) << "the first copy runs on";
 }
 

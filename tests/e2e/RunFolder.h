@@ -174,13 +174,14 @@ protected:
         ASSERT_TRUE(::CopyFileA((ProgramFolder() + name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << name;
     }
     // Starts a program of the run folder, with the folder as its current directory.
-    PROCESS_INFORMATION Start(const char* program = "Orbicast.exe") {
+    PROCESS_INFORMATION Start(const char* program = "Orbicast.exe", DWORD flags = 0) {
         STARTUPINFOA si{};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi{};
         std::string exe = folder + "\\" + program;
         std::string cmd = "\"" + exe + "\"";
-        EXPECT_TRUE(::CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
+        EXPECT_TRUE(
+            ::CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, flags, nullptr, folder.c_str(), &si, &pi));
         started.push_back(pi);
         return pi;
     }

@@ -32,6 +32,10 @@ for _ in $(seq 900); do
   kill -0 "$RUN_PID" 2>/dev/null || break
   sleep 0.2
 done
+# The windows on run.sh's own display (its Xvfb is its child), while it runs.
+display=$(ps -o args= --ppid "$RUN_PID" | awk '$1 ~ /Xvfb$/ { print $2; exit }')
+tree=
+[ -n "$display" ] && tree=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null)
 kill -TERM "$RUN_PID" 2>/dev/null
 wait "$RUN_PID" 2>/dev/null
 RUN_PID=
@@ -43,5 +47,9 @@ grep -qx "screenshot: $shot" "$T/out.txt" || fail "no screenshot path printed"
 # colour; the skinned main window many more.
 colours=$(convert "$shot" -crop 1024x700+0+68 +repage -format '%k' info:) || fail "screenshot unreadable"
 [ "$colours" -gt 8 ] || fail "screenshot shows no window ($colours colours)"
+# A window titled "Orbicast" of the main skin's size (112 wide, 320 or 160
+# high), not any box with the program's title.
+main=$(grep '"Orbicast"' <<<"$tree" | grep -E ' 112x(320|160)\+')
+[ -n "$main" ] || fail "no main window of the skin's size; windows titled Orbicast: $(grep '"Orbicast"' <<<"$tree")"
 [ -e "$T/build/wineprefix/system.reg" ] || fail "no prefix was made"
-echo "first run: screenshot with $colours colours"
+echo "first run: screenshot with $colours colours; main window:$main"

@@ -17,7 +17,16 @@ ip netns exec "$ns" bash -c '
   . "$1"
   find_wine || exit 1
   make_prefix </dev/null >/dev/null 2>&1
-  "$WINE" "$2" --gtest_filter="$3" </dev/null
-  rc=$?
+  out=$(mktemp)
+  "$WINE" "$2" --gtest_filter="$3" --gtest_color=no </dev/null | tee "$out"
+  rc=${PIPESTATUS[0]}
   drop_prefix </dev/null >/dev/null 2>&1
+  # gtest ends with 0 for a filter that matches nothing and for skipped tests.
+  if [ "$rc" = 0 ] && ! grep -q "^\[  PASSED  \] [1-9]" "$out"; then
+    echo "no test of $3 ran" >&2; rc=1
+  fi
+  if [ "$rc" = 0 ] && grep -q "^\[  SKIPPED \]" "$out"; then
+    echo "a test of $3 was skipped" >&2; rc=1
+  fi
+  rm -f "$out"
   exit $rc' bash "$common" "$program" "$filter"

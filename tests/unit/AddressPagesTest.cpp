@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 
 namespace {
 DWORD Host(const char* dotted) {
@@ -41,15 +42,27 @@ protected:
         if (oneFieldEmpty) ::SetWindowTextA(::GetWindow(control, GW_CHILD), "");
     }
     static bool Enabled(HWND page, int id) { return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE; }
-    // The timer has had its turn.
+    // The page's input timer (id 1) has had a turn since the call and the button is as expected.
     static bool Settled(HWND page, int id, bool enabled) {
         DWORD start = ::GetTickCount();
-        while (Enabled(page, id) != enabled && ::GetTickCount() - start < 2000) {
+        int ticks = 0;
+        while ((ticks == 0 || Enabled(page, id) != enabled) && ::GetTickCount() - start < 2000) {
             MSG m;
-            while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
+            while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_TIMER && m.hwnd == page && m.wParam == 1) ++ticks;
+                ::DispatchMessageA(&m);
+            }
             ::Sleep(10);
         }
-        return Enabled(page, id) == enabled;
+        return ticks > 0 && Enabled(page, id) == enabled;
+    }
+    // A usable value enables the button first, so that the refused one is seen to disable it.
+    static void ExpectRefused(HWND page, int button, const std::function<void()>& typeUsable,
+                              const std::function<void()>& typeRefused, const std::string& what) {
+        typeUsable();
+        ASSERT_TRUE(Settled(page, button, true)) << what << ": the usable value before it";
+        typeRefused();
+        EXPECT_TRUE(Settled(page, button, false)) << what;
     }
     static std::vector<std::string> ListEntries(HWND page) {
         HWND list = ::GetDlgItem(page, IDC_ADDR_LIST);
@@ -118,13 +131,19 @@ TEST_F(AddressPages, Page503TakesAUsableMaskIntoTheFirstTargetOnly) {
                              {[&](HWND p) {
                                   EXPECT_EQ(MessageText(1, 92), ControlText(p, IDC_PAGE_LINE2));
                                   EXPECT_FALSE(Enabled(p, IDC_PAGE_CONNECT)) << "empty";
-                                  Type(p, IDC_MASK_EDIT, "255.255.0.0", true);
-                                  EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, false)) << "one field empty";
-                                  for (const char* refused : {"0.0.0.0", "255.0.255.0"}) {
-                                      Type(p, IDC_MASK_EDIT, refused);
-                                      EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, false)) << refused;
-                                  }
-                                  Type(p, IDC_MASK_EDIT, "255.255.0.0");
+                                  auto usable = [&] { Type(p, IDC_MASK_EDIT, "255.255.0.0"); };
+                                  ExpectRefused(
+                                      p, IDC_PAGE_CONNECT, usable,
+                                      [&] { ::SendDlgItemMessageA(p, IDC_MASK_EDIT, IPM_CLEARADDRESS, 0, 0); },
+                                      "empty");
+                                  ExpectRefused(
+                                      p, IDC_PAGE_CONNECT, usable,
+                                      [&] { Type(p, IDC_MASK_EDIT, "255.255.0.0", true); }, "one field empty");
+                                  for (const char* refused : {"0.0.0.0", "255.0.255.0"})
+                                      ExpectRefused(
+                                          p, IDC_PAGE_CONNECT, usable, [&] { Type(p, IDC_MASK_EDIT, refused); },
+                                          refused);
+                                  usable();
                                   EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, true));
                                   ClickControl(p, IDC_PAGE_CONNECT);
                                   return true;
@@ -149,19 +168,19 @@ TEST_F(AddressPages, Page505BuildsSortedTargetsFromHostAddressesUnderOneMask) {
     int result = RunPageWith(
         page, IDC_ADDR_LIST, {[&](HWND p) {
             EXPECT_FALSE(Enabled(p, IDC_PAGE_CONNECT));
-            for (const char* refused : {"0.0.0.0", "127.0.0.1", "224.0.5.128", "255.255.255.255"}) {
-                Type(p, IDC_ADDR_EDIT, refused);
-                EXPECT_TRUE(Settled(p, IDC_ADDR_ADD, false)) << refused;
-            }
+            for (const char* refused : {"0.0.0.0", "127.0.0.1", "224.0.5.128", "255.255.255.255"})
+                ExpectRefused(
+                    p, IDC_ADDR_ADD, [&] { Type(p, IDC_ADDR_EDIT, "192.168.0.9"); },
+                    [&] { Type(p, IDC_ADDR_EDIT, refused); }, refused);
             for (const char* a : {"192.168.0.9", "192.168.0.10", "192.168.0.9"}) {
                 Type(p, IDC_ADDR_EDIT, a);
                 EXPECT_TRUE(Settled(p, IDC_ADDR_ADD, true)) << a;
                 ClickControl(p, IDC_ADDR_ADD);
             }
             EXPECT_EQ((std::vector<std::string>{"192.168.0.10", "192.168.0.9"}), ListEntries(p)) << "text order, once";
-            Type(p, IDC_MASK_EDIT, "0.0.0.0");
-            EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, false)) << "zero mask";
-            Type(p, IDC_MASK_EDIT, "255.255.255.0");
+            auto usableMask = [&] { Type(p, IDC_MASK_EDIT, "255.255.255.0"); };
+            ExpectRefused(p, IDC_PAGE_CONNECT, usableMask, [&] { Type(p, IDC_MASK_EDIT, "0.0.0.0"); }, "zero mask");
+            usableMask();
             EXPECT_TRUE(Settled(p, IDC_PAGE_CONNECT, true));
             ClickControl(p, IDC_PAGE_CONNECT);
             return true;
@@ -186,11 +205,19 @@ TEST_F(AddressPages, Page505StopsAddingAtTwelveAndComesBackWithThePreviousTarget
                                  EXPECT_EQ(12u, ListEntries(p).size());
                                  EXPECT_EQ("255.255.0.0", AddressText(AddressValue(::GetDlgItem(p, IDC_MASK_EDIT))));
                                  EXPECT_TRUE(Settled(p, IDC_ADDR_REMOVE, true)) << "the first entry is selected";
-                                 Type(p, IDC_ADDR_EDIT, "10.0.0.13");
-                                 EXPECT_TRUE(Settled(p, IDC_ADDR_ADD, false)) << "12 entries";
-                                 ClickControl(p, IDC_ADDR_REMOVE);
-                                 EXPECT_TRUE(Settled(p, IDC_ADDR_ADD, true));
-                                 EXPECT_FALSE(Enabled(p, IDC_ADDR_REMOVE)) << "nothing selected after Remove";
+                                 ExpectRefused(
+                                     p, IDC_ADDR_ADD,
+                                     [&] {
+                                         ClickControl(p, IDC_ADDR_REMOVE);
+                                         Type(p, IDC_ADDR_EDIT, "10.0.0.13");
+                                     },
+                                     [&] {
+                                         EXPECT_FALSE(Enabled(p, IDC_ADDR_REMOVE)) << "nothing selected after Remove";
+                                         ClickControl(p, IDC_ADDR_ADD);
+                                         EXPECT_EQ(12u, ListEntries(p).size());
+                                         Type(p, IDC_ADDR_EDIT, "10.0.0.14");
+                                     },
+                                     "12 entries");
                                  ClickControl(p, IDC_PAGE_BACK);
                                  return true;
                              }}));
@@ -254,13 +281,21 @@ TEST_F(AddressPages, Page506ShowsTheProposalAndPage507AcceptsOnlyAUsableAddress)
     dlg.m_dwGivenPCAddress = dlg.m_dwGivenPCMask = 0;
     CProjectorConnection507 page(&dlg);
     EXPECT_EQ(3, RunPageWith(page, IDC_MASK_EDIT, {[&](HWND p) {
-                                 Type(p, IDC_ADDR_EDIT, "0.0.0.0");
-                                 Type(p, IDC_MASK_EDIT, "0.0.0.0");
-                                 EXPECT_TRUE(Settled(p, IDC_MSG_OK, false)) << "0.0.0.0/0.0.0.0";
-                                 Type(p, IDC_ADDR_EDIT, "192.168.1.20");
-                                 Type(p, IDC_MASK_EDIT, "255.255.255.0", true);
-                                 EXPECT_TRUE(Settled(p, IDC_MSG_OK, false)) << "a field empty";
-                                 Type(p, IDC_MASK_EDIT, "255.255.255.0");
+                                 auto usable = [&] {
+                                     Type(p, IDC_ADDR_EDIT, "192.168.1.20");
+                                     Type(p, IDC_MASK_EDIT, "255.255.255.0");
+                                 };
+                                 ExpectRefused(
+                                     p, IDC_MSG_OK, usable,
+                                     [&] {
+                                         Type(p, IDC_ADDR_EDIT, "0.0.0.0");
+                                         Type(p, IDC_MASK_EDIT, "0.0.0.0");
+                                     },
+                                     "0.0.0.0/0.0.0.0");
+                                 ExpectRefused(
+                                     p, IDC_MSG_OK, usable, [&] { Type(p, IDC_MASK_EDIT, "255.255.255.0", true); },
+                                     "a field empty");
+                                 usable();
                                  EXPECT_TRUE(Settled(p, IDC_MSG_OK, true));
                                  ClickControl(p, IDC_MSG_OK);
                                  return true;

@@ -27,7 +27,10 @@ unsigned char g_request[kControlRequestSize];
 
 class ProbeThread : public CWinThread {
 public:
-    BOOL InitInstance() override { return TRUE; }
+    BOOL InitInstance() override {
+        started = 1;
+        return TRUE;
+    }
     BOOL PreTranslateMessage(MSG* msg) override {
         if (msg->message == WM_USER + 7) {
             seen += (int)msg->wParam;
@@ -41,9 +44,9 @@ public:
         return 5;
     }
     ~ProbeThread() override { deleted = 1; }
-    static std::atomic<int> seen, exited, deleted;
+    static std::atomic<int> started, seen, exited, deleted;
 };
-std::atomic<int> ProbeThread::seen{0}, ProbeThread::exited{0}, ProbeThread::deleted{0};
+std::atomic<int> ProbeThread::started{0}, ProbeThread::seen{0}, ProbeThread::exited{0}, ProbeThread::deleted{0};
 }  // namespace
 
 TEST(WinThread, StartsSuspendedRunsItsLoopAndDeletesItself) {
@@ -53,7 +56,10 @@ TEST(WinThread, StartsSuspendedRunsItsLoopAndDeletesItself) {
     HANDLE h = nullptr;
     ::DuplicateHandle(::GetCurrentProcess(), t->m_hThread, ::GetCurrentProcess(), &h, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
-    EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(h, 50)) << "suspended until resumed";
+    // Suspended now (the count SuspendThread finds is 1) and its start has not run.
+    EXPECT_EQ(1u, ::SuspendThread(h)) << "suspended until resumed";
+    ::ResumeThread(h);
+    EXPECT_EQ(0, ProbeThread::started.load()) << "InitInstance waits for the resume";
     DWORD id = t->m_nThreadID;
     t->ResumeThread();
     for (int n = 0; n < 100 && !::PostThreadMessageA(id, WM_USER + 7, 3, 0); ++n) ::Sleep(10);
@@ -61,6 +67,7 @@ TEST(WinThread, StartsSuspendedRunsItsLoopAndDeletesItself) {
     DWORD code = 0;
     ::GetExitCodeThread(h, &code);
     ::CloseHandle(h);
+    EXPECT_EQ(1, ProbeThread::started.load());
     EXPECT_EQ(3, ProbeThread::seen.load()) << "the message went to PreTranslateMessage";
     EXPECT_EQ(1, ProbeThread::exited.load());
     EXPECT_EQ(5u, code) << "the loop's end returns ExitInstance's code";

@@ -64,11 +64,13 @@ public:
     int arps = 0, arpAnswerAt = 1;
 };
 
-// Starts at the link wait (the join itself lies outside these tests).
+// Starts at the link wait (the join itself lies outside these tests), as if
+// the wait had begun startedAgo ms before.
 class LinkWaitThread : public CConnectThread {
 public:
+    DWORD m_dwStartedAgo = 0;
     BOOL InitInstance() override {
-        m_dwLinkWaitStart = ::GetTickCount();
+        m_dwLinkWaitStart = ::GetTickCount() - m_dwStartedAgo;
         PostThreadMessage(kStepLinkWait, 0, 0);
         return TRUE;
     }
@@ -169,28 +171,91 @@ TEST_F(ConnectThread, AnAdapterWithoutAnAddressFailsAfter30sWithEveryTargetTimed
     EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3"}), dlg.m_arrTimeoutAddress);
 }
 
-TEST_F(ConnectThread, CancelInTheLinkWaitEndsWithoutAPage) {
-    AddTarget("127.0.0.2");
-    LinkWaitThread* t = AfxBeginThread<LinkWaitThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    ASSERT_NE(nullptr, t);
-    t->m_pMainDlg = &dlg;
-    t->m_strAdapterKey = "{no-such-adapter}";
-    theOrbicastApp()->m_bConnectThreadRunning = 1;
-    {
-        // Kept as ConnectFunction keeps it, so the fixture waits for the thread's own end.
-        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
-        dlg.m_pConnectThread = t;
+// The link wait against the test double of OC_NwAdapter (loaded first, so
+// the thread's load by name finds it), whose adapter "{LINK}" reports the
+// status the test scripts.
+class ConnectLinkWait : public ConnectThread {
+protected:
+    void SetUp() override {
+        Status(0);
+        nwadapter = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_NwAdapter.dll").c_str());
+        ASSERT_NE(nullptr, nwadapter);
+        AddTarget("127.0.0.2");
     }
-    // Cancelled before its first try: under Wine the real adapter library's
-    // status query can crash for an adapter without a device.
-    t->m_bCancel = 1;
-    t->ResumeThread();
-    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 5000));
+    void TearDown() override {
+        window.PumpUntil([&] { return NoWorkerLeft(); }, 20000);
+        if (nwadapter) ::FreeLibrary(nwadapter);
+    }
+    void Status(int linked) {
+        WriteFileText(dir.file("OC_NwAdapter.ini"),
+                      "[Cards]\nCount=1\n[Card0]\nServiceName={LINK}\nStatus=" + std::to_string(linked) + "\n");
+    }
+    int Polls() const {
+        std::string calls = ReadFileText(dir.file("OC_NwAdapter.calls"));
+        int n = 0;
+        for (size_t at = calls.find("OC_GetAdapterStatus({LINK})"); at != std::string::npos;
+             at = calls.find("OC_GetAdapterStatus({LINK})", at + 1))
+            ++n;
+        return n;
+    }
+    void Start(DWORD startedAgo = 0) {
+        LinkWaitThread* t = AfxBeginThread<LinkWaitThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(nullptr, t);
+        t->m_pMainDlg = &dlg;
+        t->m_strAdapterKey = "{LINK}";
+        t->m_dwStartedAgo = startedAgo;
+        theOrbicastApp()->m_bConnectThreadRunning = 1;
+        {
+            // Kept as ConnectFunction keeps it, so the fixture waits for the thread's own end.
+            std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+            dlg.m_pConnectThread = t;
+        }
+        t->ResumeThread();
+    }
+    bool Ended() const { return !window.Of(WM_CONNECTTHREAD_END).empty(); }
+    HMODULE nwadapter = nullptr;
+};
+
+TEST_F(ConnectLinkWait, CancelInTheLinkWaitEndsWithoutAPage) {
+    Start();
+    ASSERT_TRUE(window.PumpUntil([&] { return Polls() >= 1; }, 5000));
+    dlg.CancelConnectThread();
+    ASSERT_TRUE(window.PumpUntil([&] { return Ended(); }, 5000));
     EXPECT_FALSE(Result());
     EXPECT_EQ(0, theOrbicastApp()->m_bConnectThreadRunning);
     window.PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
     EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+}
+
+TEST_F(ConnectLinkWait, TheAdapterIsPolledUntilItIsLinkedThenTheAddressStepFollows) {
+    Start();
+    ASSERT_TRUE(window.PumpUntil([&] { return Polls() >= 3; }, 5000));
+    EXPECT_FALSE(Ended()) << "not linked: it goes on polling";
+    EXPECT_EQ(0, dlg.m_bWirelessConnected);
+    Status(1);
+    ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_bWirelessConnected == 1; }, 5000));
+    EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Code=10020)"));
+    // The address step finds no address on this made-up adapter: it is cancelled there.
+    dlg.CancelConnectThread();
+    ASSERT_TRUE(window.PumpUntil([&] { return Ended(); }, 5000));
+    EXPECT_EQ(std::string::npos, Log().find("ConnectFail(11)"));
+}
+
+TEST_F(ConnectLinkWait, AnAdapterThatNeverLinksEndsTheAttempt30sAfterTheWaitBegan) {
+    // The wait began 28.5 s ago: its limit is 1.5 s away.
+    DWORD start = ::GetTickCount();
+    Start(28500);
+    ASSERT_TRUE(window.PumpUntil([&] { return Ended(); }, 10000));
+    DWORD took = ::GetTickCount() - start;
+    EXPECT_GE(took, 1000u);
+    EXPECT_LT(took, 5000u);
+    EXPECT_GE(Polls(), 5) << "polled every 100 ms meanwhile";
+    EXPECT_FALSE(Result());
+    EXPECT_NE(std::string::npos, Log().find("ConnectFail(11)"));
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_PJT_CONNECT_MESSAGE).empty(); }, 2000));
+    EXPECT_EQ(9, dlg.m_nMessageID);
+    EXPECT_EQ(Strings{"127.0.0.2"}, dlg.m_arrTimeoutAddress);
 }
 
 TEST_F(ConnectThread, TheEndingThreadClearsItsSlotBeforeTheEndMessageIsHandled) {
@@ -276,6 +341,7 @@ TEST_F(ConnectThread, FixedSettingsSurviveASecondAttemptAndAreRestoredInOrder) {
     multi("DefaultGateway", "10.0.0.1\0", 10);
     multi("DefaultGatewayMetric", "0\0", 3);
     ::RegCloseKey(h);
+    NetshLogLock netshLock;
     std::string netshLog = ProgramFolder() + "netsh-log.txt";
     ::DeleteFileA(netshLog.c_str());
 
@@ -372,14 +438,24 @@ TEST_F(ConnectNs, OutsideTheSubnetATemporaryAddressIsAddedFromTheCandidates) {
     EXPECT_EQ("255.255.255.0", FormatDottedAddress(htonl(dlg.m_dwGivenPCMask)));
     EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Code=10025)"));
 
-    // Page 506 agreed: the given address (mode 2), refused once and then added.
+    // Page 506 agreed: the given address (mode 2). Refused, the attempt ends with ConnectFail(15).
+    ASSERT_TRUE(platform.added.empty());
     window.records.clear();
-    platform.refuseFirst = 0;
+    ASSERT_TRUE(Connect(0, 2));
+    EXPECT_FALSE(Result());
+    EXPECT_EQ((Strings{"10.211.0.61"}), platform.added) << "the given address only, no other candidate";
+    EXPECT_NE(std::string::npos, Log().find("ConnectFail(15)"));
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_PJT_CONNECT_MESSAGE).empty(); }, 2000));
+    EXPECT_EQ(9, dlg.m_nMessageID);
+    EXPECT_EQ(0u, dlg.m_dwNteContext);
+
+    // Accepted the next time, it is added.
+    window.records.clear();
     ASSERT_TRUE(Connect(0, 2));
     EXPECT_TRUE(Result());
-    EXPECT_EQ((Strings{"10.211.0.61"}), platform.added);
+    EXPECT_EQ((Strings{"10.211.0.61", "10.211.0.61"}), platform.added);
     EXPECT_EQ("10.211.0.61", dlg.m_strPCAddress);
-    EXPECT_EQ(0x101u, dlg.m_dwNteContext);
+    EXPECT_EQ(0x102u, dlg.m_dwNteContext);
     EXPECT_EQ(index, platform.rows.at(0).index);
 
     // A further attempt needing another address stops with kind 15.
@@ -389,7 +465,7 @@ TEST_F(ConnectNs, OutsideTheSubnetATemporaryAddressIsAddedFromTheCandidates) {
     window.PumpUntil([&] { return !window.Of(WM_PJT_CONNECT_MESSAGE).empty(); }, 2000);
     EXPECT_EQ(15, dlg.m_nMessageID);
     dlg.DeleteTemporaryAddress();
-    EXPECT_EQ((std::vector<ULONG>{0x101}), platform.deleted);
+    EXPECT_EQ((std::vector<ULONG>{0x102}), platform.deleted);
     EXPECT_EQ(0u, dlg.m_dwNteContext);
 }
 

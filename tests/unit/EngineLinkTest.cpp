@@ -179,7 +179,13 @@ TEST_F(EngineLink, ACloseEventOfAReusedHandleIsIgnored) {
     SOCKET handle = dlg.m_pEngineSocket->m_hSocket;
     ::closesocket(first.s);
     first.s = INVALID_SOCKET;
-    ::Sleep(200);  // the close event waits in the queue
+    // The close event waits in the queue (the socket layer's notification, WM_USER + 1).
+    MSG queued{};
+    for (DWORD start = ::GetTickCount();
+         !(::PeekMessageA(&queued, nullptr, WM_USER + 1, WM_USER + 1, PM_NOREMOVE) && queued.wParam == handle &&
+           WSAGETSELECTEVENT(queued.lParam) == FD_CLOSE);
+         ::Sleep(5))
+        ASSERT_LT(::GetTickCount() - start, 3000u) << "no close event queued";
     dlg.m_pEngineSocket->EndLink();
     Peer second;
     ASSERT_TRUE(second.Connect(port));
@@ -201,7 +207,7 @@ TEST_F(EngineLink, MessagesCutAcrossReadsAreReassembled) {
     ConnectEngine(engine);
     std::string first = Utf16Message("Hello\tworld"), second = Utf16Message("Next");
     engine.Send(first.substr(0, 5));  // ends inside a code unit
-    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(ReadAlone(dlg, 5, [&](const std::function<bool()>& done) { return PumpUntil(done); }));
     engine.Send(first.substr(5) + second);
     PumpUntil([&] { return Log().find("Recv : Next") != std::string::npos; });
     std::string log = Log();

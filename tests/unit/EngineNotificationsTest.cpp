@@ -179,7 +179,7 @@ TEST_F(EngineNotifications, SessionRunCutAcrossReadsIsOneRunAndTwoLinesInOneRead
                              "UpdateSessionList\tPJ-B\t2\t192.168.0.11\t5\t1", "UpdateSessionList_End"});
     size_t cut = Utf16Message("UpdateSessionList_Start").size() + 11;  // inside the first entry
     engine.Send(run.substr(0, cut));
-    Pump([] { return false; }, 200);
+    ASSERT_TRUE(ReadAlone(dlg, cut, [&](const std::function<bool()>& done) { return Pump(done); }));
     Feed(run.substr(cut), "Recv : UpdateSessionList_End");
     EXPECT_EQ(4, CountIn(Log(), "Recv : ")) << "the cut entry is one line, not two" << Log();
     ASSERT_EQ(2u, dlg.m_arrSessionInfo.size());

@@ -235,7 +235,7 @@ TEST_F(MainButtons, ConnectGreysItsButtonsEmptiesTheAttemptAndOpensTheWizard) {
 
 TEST_F(MainButtons, ButtonStatesFollowPlayStateSessionsAndModerator) {
     Sessions({{"10.0.0.1", 0x81}});
-    dlg.m_arrConnectedTarget = {Target("10.0.0.1", 0, 0x409)};
+    dlg.m_arrConnectedTarget = {Target("10.0.0.1")};  // a model with moderator mode
     dlg.m_nPlayState = 2;
     dlg.m_strProjectorName = "PJ-A";
     dlg.m_strProjectorAddress = "10.0.0.1";
@@ -259,6 +259,7 @@ TEST_F(MainButtons, ButtonStatesFollowPlayStateSessionsAndModerator) {
     // another model enables it and switches sound on once.
     dlg.m_bModeratorPresent = 0;
     dlg.m_bSoundOn = 1;
+    dlg.m_arrConnectedTarget = {Target("10.0.0.1", 0, 0x409)};
     dlg.UpdateButtonStates();
     EXPECT_TRUE(Greyed(dlg.m_btnModerator));
     dlg.m_arrConnectedTarget = {Target("10.0.0.1", 0, 0x2001)};

@@ -235,10 +235,18 @@ TEST_F(MessagePage, AnswersOfButtonsKeysTheCloseBoxAndTheForcedEnd) {
                   ClickControl(page, IDC_MSG_NO);
                   return true;
               }}));
-    // Enter acts on the focused button; Esc does nothing; the close box ends with 0.
+    // Esc does nothing: the page is still open for Yes a step later.
+    EXPECT_EQ(1, Run(4, 0, {[&](HWND page) {
+                                ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                return true;
+                            },
+                            [&](HWND page) {
+                                ClickControl(page, IDC_MSG_YES);
+                                return true;
+                            }}));
+    // Enter acts on the focused button; the close box ends with 0.
     EXPECT_EQ(2, Run(4, 0, {[&](HWND page) {
                              ::SetFocus(::GetDlgItem(page, IDC_MSG_NO));
-                             ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                              ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                              return true;
                          }}));

@@ -6,6 +6,9 @@
 #include "app/Messages.h"
 #include "link/ProjectorThreads.h"
 #include <gtest/gtest.h>
+#include <ws2tcpip.h>
+#include <iphlpapi.h>
+#include <icmpapi.h>
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -213,6 +216,27 @@ TEST_F(ModelCheckNs, PingFailureIsReportedAndWithoutAdministratorRightsNothingIs
     EXPECT_EQ(1, dlg.m_arrConnectTarget[0].bReachable);
     EXPECT_EQ(-1, dlg.m_arrConnectTarget[0].nModelType);
     EXPECT_EQ(1u, Reports().size());
+}
+
+TEST_F(ModelCheckNs, AnErrorReplyToThePingIsNoAnswer) {
+    // 10.212.0.9 is on the adapter's link with no host (tests/netns/cutoff_network.sh):
+    // the ping gets a reply, and it is "host unreachable" from the PC itself.
+    HANDLE icmp = ::IcmpCreateFile();
+    ASSERT_NE(INVALID_HANDLE_VALUE, icmp);
+    IN_ADDR target{};
+    inet_pton(AF_INET, "10.212.0.9", &target);
+    char data[8] = {0};
+    unsigned char reply[sizeof(ICMP_ECHO_REPLY) + sizeof(data) + 64] = {0};
+    DWORD n = ::IcmpSendEcho(icmp, target.S_un.S_addr, data, sizeof(data), nullptr, reply, sizeof(reply), 3000);
+    ::IcmpCloseHandle(icmp);
+    ASSERT_EQ(1u, n) << "the namespace gives an error reply";
+    ASSERT_NE((ULONG)IP_SUCCESS, reinterpret_cast<ICMP_ECHO_REPLY*>(reply)->Status);
+
+    AddTarget("10.212.0.9");
+    Check("10.212.0.9");
+    EXPECT_EQ(0, dlg.m_arrConnectTarget[0].bReachable);
+    ASSERT_EQ(1u, Reports().size());
+    ExpectLogLines({"Ping fail(0) : 10.212.0.9"});
 }
 
 TEST_F(ModelCheckNs, AnIndexBeyondTheTargetsEndsAtOnce) {

@@ -167,6 +167,17 @@ TEST_F(ProjectorThreads, TheFiveQueriesAndTheirAnswerRules) {
         EXPECT_NE(std::string::npos, log.find(line)) << line;
 }
 
+// Inside a namespace of its own (tests/netns/cutoff_network.sh), where what
+// is sent to 10.212.0.8 is dropped: the connect itself is cut off.
+TEST(ProjectorQueryNs, AQueryToAnAddressThatDropsItsPacketsEndsAtTheConnectCutOff) {
+    COrbicast5Dlg dlg;
+    DWORD start = ::GetTickCount();
+    EXPECT_EQ(-1, dlg.IsInputLAN("10.212.0.8"));
+    DWORD took = ::GetTickCount() - start;
+    EXPECT_GE(took, 2900u) << "the connect is waited for 3000 ms";
+    EXPECT_LT(took, 6000u) << "and no longer";
+}
+
 TEST_F(ProjectorThreads, AQueryToAProjectorThatIsGoneEndsWithinTheCutOff) {
     SimProjector projector("127.0.0.8", "item|9720|0x2000|*|silent\n", dir.path());
     ASSERT_TRUE(projector.Ready());

@@ -110,8 +110,8 @@ class SearchNs : public ::testing::Test {
 protected:
     void SetUp() override {
         std::map<std::string, std::string> local = LocalAddresses();
-        if (local.size() != 2 || !local.count(kPC) || !local.count(kProjector))
-            GTEST_SKIP() << "runs only inside its own network namespace (tests/netns/search_network.sh)";
+        ASSERT_TRUE(local.size() == 2 && local.count(kPC) && local.count(kProjector))
+            << "runs only inside its own network namespace (tests/netns/search_network.sh)";
         WSADATA data;
         ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &data));
         m_bWinsock = true;
@@ -135,18 +135,18 @@ protected:
         ASSERT_TRUE(sim.Start(kProjector, script));
         ASSERT_TRUE(host.Host(panel, IDD_PAGE501_LIST, &dlg));
     }
-    // A datagram to the panel's reply port on the PC's address.
-    void Send(const std::string& bytes) {
+    // A datagram to the panel's reply port on one of the local addresses (the PC's by default).
+    void Send(const std::string& bytes, const char* at = kPC) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(4001);
-        inet_pton(AF_INET, kPC, &to.sin_addr);
+        inet_pton(AF_INET, at, &to.sin_addr);
         ASSERT_EQ((int)bytes.size(), ::sendto(sock, bytes.data(), (int)bytes.size(), 0, (sockaddr*)&to, sizeof(to)))
             << "error " << ::WSAGetLastError();
     }
-    // Sends a reply that makes a row and waits for it: what was sent before has been handled.
-    void SendMarker(const char* address) {
-        Send(Reply(address, "Marker"));
+    // Sends a reply that makes a row and waits for it: what was sent before to the same address has been handled.
+    void SendMarker(const char* address, const char* at = kPC) {
+        Send(Reply(address, "Marker"), at);
         ASSERT_TRUE(PumpUntil([&] { return RowOf(address) >= 0; }));
     }
     int RowOf(const std::string& address) const {
@@ -198,7 +198,6 @@ TEST_F(SearchNs, EachLocalAddressSendsTheRequestAndTheStandInsRepliesMakeOneRow)
     EXPECT_FALSE(g_ListDiscovery.GetCheck(0));
     ASSERT_EQ(1u, panel.m_arrDiscData.size());
     const stDiscData& d = panel.m_arrDiscData[0];
-    EXPECT_TRUE(d.nAdapterIndex == 0 || d.nAdapterIndex == 1) << "the adapter of the address it answered first";
     EXPECT_EQ(0, d.nState);
     EXPECT_STREQ("RN", d.szType);
     EXPECT_STREQ("ProjectorSim", d.szExtra1);
@@ -263,20 +262,40 @@ TEST_F(SearchNs, AConnectedProjectorIsListedAtOnceAndItsReplyReplacesItsRecordIn
     t.nSessionState = 1;
     dlg.m_arrConnectedTarget.Add(t);
     ::SendMessageA(host.listRadio, BM_SETCHECK, BST_CHECKED, 0);  // Connect follows the rows while List is shown
-    Open({});
+    Open();
     ASSERT_EQ(1, g_ListDiscovery.GetItemCount());
     EXPECT_EQ("Hall", g_ListDiscovery.GetItemText(0, 0));
     EXPECT_EQ(2, g_ListDiscovery.GetItemImage(0, 0));
     EXPECT_TRUE(g_ListDiscovery.GetCheck(0));
     EXPECT_EQ(1, panel.m_arrDiscData[0].nState);
     EXPECT_EQ(5, panel.m_arrDiscData[0].nAdapterIndex);
+    Send(Reply(kProjector, "PJ-10.211.0.2"), kProjector);
     ASSERT_TRUE(PumpUntil([&] { return panel.m_arrDiscData[0].nState == 0; }));
-    SendMarker("10.0.0.1");
+    SendMarker("10.0.0.1", kProjector);
     EXPECT_EQ((std::vector<std::string>{"Hall", "Marker"}), Column(0)) << "no second row, the row unchanged";
     ASSERT_EQ(2u, panel.m_arrDiscData.size());
     EXPECT_STREQ("PJ-10.211.0.2", panel.m_arrDiscData[0].szName);
-    EXPECT_NE(5, panel.m_arrDiscData[0].nAdapterIndex) << "the reply's adapter";
+    EXPECT_EQ(1, panel.m_arrDiscData[0].nAdapterIndex) << "the adapter of the address the reply came in on";
     EXPECT_TRUE(host.ConnectEnabled()) << "connected projectors: Connect follows the rows";
+}
+
+TEST_F(SearchNs, AProjectorAnsweringOnBothAddressesKeepsTheAdapterOfTheFirstAnswer) {
+    Open();
+    const struct {
+        const char* projector;
+        const char* first;
+        const char* second;
+        int adapter;
+    } cases[] = {{"10.0.0.1", kProjector, kPC, 1}, {"10.0.0.2", kPC, kProjector, 0}};
+    for (const auto& c : cases) {
+        Send(Reply(c.projector, "Twice"), c.first);
+        ASSERT_TRUE(PumpUntil([&] { return RowOf(c.projector) >= 0; }));
+        Send(Reply(c.projector, "Twice"), c.second);
+    }
+    SendMarker("10.0.0.3", kPC);
+    SendMarker("10.0.0.4", kProjector);
+    ASSERT_EQ(4u, panel.m_arrDiscData.size()) << "the second answer is the same projector";
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(cases[i].adapter, panel.m_arrDiscData[i].nAdapterIndex) << cases[i].projector;
 }
 
 TEST_F(SearchNs, TheThirteenthCheckIsRefusedWithTheMessage) {

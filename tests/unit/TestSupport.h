@@ -24,6 +24,23 @@ std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 // Folder of the running test program, with a trailing backslash.
 std::string ProgramFolder();
+// Held while a test reads the netsh stand-in's log beside the test program,
+// which every test program of the folder shares.
+class NetshLogLock {
+public:
+    NetshLogLock() : m_mutex(::CreateMutexA(nullptr, FALSE, "OrbicastTests.NetshLog")) {
+        ::WaitForSingleObject(m_mutex, 60000);
+    }
+    ~NetshLogLock() {
+        ::ReleaseMutex(m_mutex);
+        ::CloseHandle(m_mutex);
+    }
+    NetshLogLock(const NetshLogLock&) = delete;
+    NetshLogLock& operator=(const NetshLogLock&) = delete;
+
+private:
+    HANDLE m_mutex;
+};
 
 // The key (IP Helper adapter name) of the adapter whose first address is
 // this one, and its interface index; empty when none has it.

@@ -52,6 +52,28 @@ public:
     std::vector<ULONG> deleted;
 };
 
+// The helper stand-in started from a copy named otherwise: what ends every
+// process named Vellmark.exe leaves it, only its handle ends it.
+PROCESS_INFORMATION StartHelperCopy(const ScopedTempDir& dir) {
+    PROCESS_INFORMATION helper{};
+    std::string copy = dir.file("HelperCopy.exe");
+    if (!::CopyFileA((ProgramFolder() + "Vellmark.exe").c_str(), copy.c_str(), FALSE)) return helper;
+    std::string command = "\"" + copy + "\" -i " + kKey;
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.path().c_str(), &startup, &helper))
+        helper = PROCESS_INFORMATION{};
+    return helper;
+}
+
+HANDLE Watch(HANDLE process) {
+    HANDLE watch = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), process, ::GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
+    return watch;
+}
+
 // Files of the user's temporary folder matching pattern.
 int TempFiles(const char* pattern) {
     char temp[MAX_PATH] = {0};
@@ -196,12 +218,18 @@ TEST_F(WirelessJoin, WpaBeforeNt6StartsTheHelperWithItsFileAndTheDisconnectEndsI
     EXPECT_EQ(std::string::npos, Log().find("secret12"));
 
     ASSERT_NE(nullptr, dlg.m_hHelperProcess) << "the main dialog holds the helper";
-    HANDLE helper = nullptr;
-    ::DuplicateHandle(::GetCurrentProcess(), dlg.m_hHelperProcess, ::GetCurrentProcess(), &helper, SYNCHRONIZE, FALSE, 0);
+    HANDLE helper = Watch(dlg.m_hHelperProcess);
     EXPECT_EQ(WAIT_TIMEOUT, ::WaitForSingleObject(helper, 0)) << "it runs until it is ended";
+    // A later helper under another name replaces the handle held; the first is still ended by its name.
+    PROCESS_INFORMATION copy = StartHelperCopy(wlan.dir);
+    ASSERT_NE(nullptr, copy.hProcess);
+    HANDLE copyWatch = Watch(copy.hProcess);
+    dlg.KeepWpaHelper(copy.hProcess, copy.hThread);
     dlg.m_nCurrentAdapter = 0;
     dlg.DisconnectWirelessLAN();
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(helper, 5000));
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(copyWatch, 5000)) << "the helper held, by its handle";
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(helper, 5000)) << "the helper named Vellmark.exe";
+    ::CloseHandle(copyWatch);
     ::CloseHandle(helper);
     EXPECT_EQ(nullptr, dlg.m_hHelperProcess);
     EXPECT_EQ(nullptr, dlg.m_hHelperThread);
@@ -304,9 +332,22 @@ TEST_F(WirelessJoin, LeavingTheNetworkDisconnectsSessionsAndRestoresTheSwitchedA
     EXPECT_EQ(0u, dlg.m_dwNteContext);
     EXPECT_EQ("", wlan.Calls("OC_WLANdll2"));
 
+    // The switched adapter is another one of the table, with the values saved when it was switched.
+    const char switchedKey[] = "{00000000-0000-0000-0000-0000000000EE}";
+    std::strcpy(dlg.m_AdapterInfo[1].szKey, switchedKey);
+    std::strcpy(dlg.m_AdapterInfo[1].szConnectionName, "Switched Wired EE");
+    dlg.m_AdapterInfo[1].bExist = 1;
+    dlg.m_nAdapterCount = 2;
+    dlg.m_arrSavedIPAddress = {"10.0.0.5"};
+    dlg.m_arrSavedSubnetMask = {"255.0.0.0"};
+    dlg.m_arrSavedGateway = {"10.0.0.1"};
+    dlg.m_arrSavedGatewayMetric = {"0"};
+    NetshLogLock netshLock;
+    std::string netshLog = ProgramFolder() + "netsh-log.txt";
+    ::DeleteFileA(netshLog.c_str());
     dlg.m_nCurrentAdapter = 0;
     dlg.m_bSwitchedToDhcp = 1;
-    dlg.m_strSwitchedAdapterKey = "{00000000-0000-0000-0000-0000000000EE}";
+    dlg.m_strSwitchedAdapterKey = switchedKey;
     dlg.m_bWirelessConnected = 1;
     dlg.m_bWzcStopped = 1;
     dlg.DisconnectAll();
@@ -317,6 +358,12 @@ TEST_F(WirelessJoin, LeavingTheNetworkDisconnectsSessionsAndRestoresTheSwitchedA
     EXPECT_NE(std::string::npos, log.find("RestoreStaticAddresses({00000000-0000-0000-0000-0000000000EE})"))
         << "the adapter that was switched, not the current one";
     EXPECT_EQ(std::string::npos, log.find(std::string("RestoreStaticAddresses(") + kKey));
+    EXPECT_EQ("netsh interface ip set address \"Switched Wired EE\" static 10.0.0.5 255.0.0.0\r\n"
+              "netsh interface ip add address \"Switched Wired EE\" gateway=10.0.0.1 gwmetric=0\r\n",
+              ReadFileText(netshLog));
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+    EXPECT_TRUE(dlg.m_arrSavedIPAddress.empty());
+    ::DeleteFileA(netshLog.c_str());
 }
 
 TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheServices) {
@@ -325,15 +372,9 @@ TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheSer
     dlg.m_bWirelessConnected = 1;
     dlg.m_bWzcStopped = 1;
     dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
-    std::string command = "\"" + ProgramFolder() + "Vellmark.exe\" -i " + kKey;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION helper{};
-    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &helper));
-    HANDLE watch = nullptr;
-    ::DuplicateHandle(::GetCurrentProcess(), helper.hProcess, ::GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
+    PROCESS_INFORMATION helper = StartHelperCopy(wlan.dir);
+    ASSERT_NE(nullptr, helper.hProcess);
+    HANDLE watch = Watch(helper.hProcess);
     dlg.KeepWpaHelper(helper.hProcess, helper.hThread);
 
     dlg.AppExit();

@@ -133,12 +133,17 @@ TEST_F(WizardPages, Page509SavesOneConnectionAndEndsWhenItsLastProjectorGoes) {
     EXPECT_EQ(0, Run509({
                      [&](HWND page) {
                          EXPECT_FALSE(Enabled(page, IDC_PAGE_SAVE));
+                         EXPECT_EQ(1, dlg.m_bModeratorPresent);
+                         dlg.m_bModeratorIsSelf = 1;  // first this PC's own moderator: Display comes on
                          return true;
                      },
-                     [&](HWND) { return ::Sleep(300), true; },
+                     [&](HWND page) { return Enabled(page, IDC_PAGE_DISPLAY); },
+                     [&](HWND) {
+                         dlg.m_bModeratorIsSelf = 0;
+                         return true;
+                     },
+                     [&](HWND page) { return !Enabled(page, IDC_PAGE_DISPLAY); },  // the display timer again
                      [&](HWND page) {
-                         EXPECT_EQ(1, dlg.m_bModeratorPresent);
-                         EXPECT_FALSE(Enabled(page, IDC_PAGE_DISPLAY));
                          ::SendMessageA(page, WM_CLOSE, 0, 0);
                          return true;
                      },
@@ -169,6 +174,9 @@ TEST_F(WizardPages, TheStartPageHostsSixPanelsAndEndsWith0OnExitAndTheCloseBox) 
                   EXPECT_EQ(MessageText(1, 32), ControlText(page, IDC_PAGE_CONNECT));
                   EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(page, IDC_RADIO_LIST));
                   ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // Esc does nothing
+                  return true;
+              },
+              [&](HWND page) {  // still open a step later
                   ClickControl(page, IDC_PAGE_EXIT);
                   return true;
               }}));

@@ -188,7 +188,7 @@ TEST_F(WizardSteps, EveryEndingOfAMessageLeavesTheWizardOrGoesOnToAStep) {
 }
 
 TEST_F(WizardSteps, TheWatchdogIsRestartedByKind0KilledByKind2AndLeftByKind8) {
-    dlg.SetTimer(kWatchdog, 1000);
+    dlg.KillTimer(kWatchdog);
     dlg.OnMessageAnswer(0, 2);
     EXPECT_TRUE(WatchdogRunning());
     dlg.OnMessageAnswer(8, 3);
@@ -223,6 +223,21 @@ TEST_F(WizardSteps, Kind14NoAddsOneTargetButEndsForSeveralOrOneAlreadyConnected)
     dlg.OnMessageAnswer(14, 2);
     EXPECT_EQ(Steps{SMSG}, Posted());
     EXPECT_EQ(15, dlg.m_nMessageID);
+
+    // One new target beside a projector connected through the wired adapter: the attempt starts.
+    // Its adapter index lies outside the table, so the connection start ends it at once.
+    dlg.m_nMessageID = 0;
+    dlg.m_arrConnectTarget.RemoveAll();
+    AddTarget("127.0.0.49");
+    adhoc.nAdapterIndex = 0;
+    dlg.m_arrConnectedTarget = {adhoc};
+    dlg.KillTimer(kWatchdog);
+    dlg.OnMessageAnswer(14, 2);
+    EXPECT_TRUE(WatchdogRunning()) << "armed for the added target's attempt";
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.49"}, dlg.m_arrTimeoutAddress);
+    EXPECT_EQ(9, dlg.m_nMessageID);
+    EXPECT_EQ(Steps{SMSG}, Posted());
+    EXPECT_EQ(1, dlg.m_bWizardActive);
 }
 
 TEST_F(WizardSteps, Kind15YesStartsAtMostTwelveTargets) {
