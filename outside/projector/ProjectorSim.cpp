@@ -7,7 +7,8 @@
 //
 // Prints "listening <address>" once every socket is up, then runs until it is
 // killed or for N seconds. A socket that cannot be set up ends it with exit
-// code 2 and a line on stderr.
+// code 2 and a line on stderr; only port 23 (which needs root) is then left
+// closed, with a line on stderr, and the rest goes on.
 //
 // Transcript, appended one line at a time as things happen:
 //   <tick> <port> accept               a connection on 9720, 23 or 80
@@ -548,8 +549,15 @@ int main(int argc, char** argv) {
     g_slideshow = g_config.slideshow ? 1 : 0;
 
     std::vector<std::pair<SOCKET, int>> listeners;
-    for (int i = 0; i < 2; ++i)
-        if (!g_config.portClosed[i]) listeners.push_back({Listen(kControlPorts[i]), kControlPorts[i]});
+    for (int i = 0; i < 2; ++i) {
+        if (g_config.portClosed[i]) continue;
+        SOCKET s = Listen(kControlPorts[i]);
+        if (s == INVALID_SOCKET && kControlPorts[i] == 23) {
+            Fail("port 23 stays closed; the control port is 9720");
+            continue;
+        }
+        listeners.push_back({s, kControlPorts[i]});
+    }
     if (g_config.http) listeners.push_back({Listen(kHttpPort), kHttpPort});
     SOCKET search = SearchSocket();
     for (auto& l : listeners)
