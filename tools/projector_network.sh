@@ -74,9 +74,14 @@ pn_start_projector() {
 # the PC's adapter by the key Wine gives it. Run with the PC prefix's
 # environment; the namespace's Wine server must be up.
 pn_adapter_script() {
-  local key
-  key=$(ip netns exec "$PN_PC_NS" "$WINE" reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\NetworkCards' /s \
-    </dev/null 2>/dev/null | tr -d '\r' | awk -v dev="$PN_PC_DEVICE" '$1 == "Description" {d = $3} $1 == "ServiceName" && d == dev {print $3}')
+  local key i
+  # A new prefix lists its adapters a moment after its boot.
+  for i in $(seq 20); do
+    key=$(ip netns exec "$PN_PC_NS" "$WINE" reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\NetworkCards' /s \
+      </dev/null 2>/dev/null | tr -d '\r' | awk -v dev="$PN_PC_DEVICE" '$1 == "Description" {d = $3} $1 == "ServiceName" && d == dev {print $3}')
+    [ -n "$key" ] && break
+    sleep 0.5
+  done
   [ -n "$key" ] || { echo "no adapter $PN_PC_DEVICE in the PC namespace" >&2; return 1; }
   printf '[Cards]\r\nCount=1\r\n[Card0]\r\nDescription=%s\r\nServiceName=%s\r\nExist=1\r\nEnable=1\r\nWireless=0\r\nStatus=1\r\nConnectionName=LAN\r\n' \
     "$PN_PC_DEVICE" "$key" >"$1"
