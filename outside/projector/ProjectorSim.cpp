@@ -399,7 +399,8 @@ void ServeHttp(SOCKET s) {
     Record("80 close");
 }
 
-SOCKET Listen(u_short port) {
+// A port that may stay closed says so in its line.
+SOCKET Listen(u_short port, const char* otherwise = "") {
     SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) return s;
     sockaddr_in a{};
@@ -408,7 +409,7 @@ SOCKET Listen(u_short port) {
     a.sin_addr = g_config.addr;
     if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(s, 16) != 0) {
         Fail("cannot listen on " + g_config.address + ":" + std::to_string(port) + " (error " +
-             std::to_string(::WSAGetLastError()) + ")");
+             std::to_string(::WSAGetLastError()) + ")" + otherwise);
         ::closesocket(s);
         return INVALID_SOCKET;
     }
@@ -551,11 +552,9 @@ int main(int argc, char** argv) {
     std::vector<std::pair<SOCKET, int>> listeners;
     for (int i = 0; i < 2; ++i) {
         if (g_config.portClosed[i]) continue;
-        SOCKET s = Listen(kControlPorts[i]);
-        if (s == INVALID_SOCKET && kControlPorts[i] == 23) {
-            Fail("port 23 stays closed; the control port is 9720");
-            continue;
-        }
+        bool optional = kControlPorts[i] == 23;
+        SOCKET s = Listen(kControlPorts[i], optional ? ": port 23 stays closed, 9720 answers" : "");
+        if (s == INVALID_SOCKET && optional) continue;
         listeners.push_back({s, kControlPorts[i]});
     }
     if (g_config.http) listeners.push_back({Listen(kHttpPort), kHttpPort});
