@@ -54,7 +54,7 @@ pn_wine_projector() {
 pn_start_projector() {
   local prefix=$1 sim=$2 transcript=$3 out i
   mkdir -p "$prefix"
-  pn_wine_projector "$prefix" "$WINESERVER" -p || return 1
+  pn_wine_projector "$prefix" "$WINESERVER" -p </dev/null >/dev/null 2>&1 || return 1
   PN_PASSCODE=$(pn_wine_projector "$prefix" "$WINE" "$sim" "$PN_PROJECTOR_ADDRESS" --passcode </dev/null 2>/dev/null |
     tr -d '\r' | sed -n 's/^passcode //p')
   [ -n "$PN_PASSCODE" ] || { echo "the stand-in projector gave no passcode" >&2; return 1; }
