@@ -59,11 +59,12 @@ make_prefix() {
 # Shift-JIS character set, where Wine's own pick can lack Latin glyphs
 # (IPAGothic has Latin and kana); SimSun is where Chinese text falls back to
 # from the other faces (WenQuanYi Micro Hei has the simplified ideographs).
+# Arguments, when given, are a command to run Wine through (ip netns exec NS).
 setup_prefix_fonts() {
   local face with
   for face in "MS Shell Dlg=IPAGothic" "MS UI Gothic=IPAGothic" "SimSun=WenQuanYi Micro Hei"; do
     with=${face#*=}
-    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "$with" /f </dev/null >/dev/null 2>&1
+    "$@" "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "$with" /f </dev/null >/dev/null 2>&1
   done
 }
 

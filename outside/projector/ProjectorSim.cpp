@@ -7,7 +7,8 @@
 //
 // Prints "listening <address>" once every socket is up, then runs until it is
 // killed or for N seconds. A socket that cannot be set up ends it with exit
-// code 2 and a line on stderr.
+// code 2 and a line on stderr; only port 23 (which needs root) is then left
+// closed, with a line on stderr, and the rest goes on.
 //
 // Transcript, appended one line at a time as things happen:
 //   <tick> <port> accept               a connection on 9720, 23 or 80
@@ -398,7 +399,8 @@ void ServeHttp(SOCKET s) {
     Record("80 close");
 }
 
-SOCKET Listen(u_short port) {
+// A port that may stay closed says so in its line.
+SOCKET Listen(u_short port, const char* otherwise = "") {
     SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) return s;
     sockaddr_in a{};
@@ -407,7 +409,7 @@ SOCKET Listen(u_short port) {
     a.sin_addr = g_config.addr;
     if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(s, 16) != 0) {
         Fail("cannot listen on " + g_config.address + ":" + std::to_string(port) + " (error " +
-             std::to_string(::WSAGetLastError()) + ")");
+             std::to_string(::WSAGetLastError()) + ")" + otherwise);
         ::closesocket(s);
         return INVALID_SOCKET;
     }
@@ -548,8 +550,13 @@ int main(int argc, char** argv) {
     g_slideshow = g_config.slideshow ? 1 : 0;
 
     std::vector<std::pair<SOCKET, int>> listeners;
-    for (int i = 0; i < 2; ++i)
-        if (!g_config.portClosed[i]) listeners.push_back({Listen(kControlPorts[i]), kControlPorts[i]});
+    for (int i = 0; i < 2; ++i) {
+        if (g_config.portClosed[i]) continue;
+        bool optional = kControlPorts[i] == 23;
+        SOCKET s = Listen(kControlPorts[i], optional ? ": port 23 stays closed, 9720 answers" : "");
+        if (s == INVALID_SOCKET && optional) continue;
+        listeners.push_back({s, kControlPorts[i]});
+    }
     if (g_config.http) listeners.push_back({Listen(kHttpPort), kHttpPort});
     SOCKET search = SearchSocket();
     for (auto& l : listeners)

@@ -3,15 +3,33 @@
 # Wine server and prefix of their own there (Wine makes sockets in its
 # server): what they send reaches only that namespace's loopback.
 #   run_in_namespace.sh <common.sh> <test program> <gtest filter> [network set-up]
-# The set-up script, when given, runs inside the namespace first.
+# The set-up script, when given, runs inside the namespace first. With
+# --projector in its place the namespace is the PC's of the stand-in
+# projector's network (tools/projector_network.sh), with the stand-in
+# projector in its own namespace; the tests find its address, passcode and
+# transcript in OC_PROJECTOR_ADDRESS, OC_PROJECTOR_PASSCODE and
+# OC_PROJECTOR_TRANSCRIPT.
 set -u
 common=$1 program=$2 filter=$3 setup=${4:-}
-ns="oc-test-$$"
-ip netns add "$ns" || { echo "cannot make a network namespace" >&2; exit 1; }
-trap 'ip netns del "$ns" 2>/dev/null' EXIT
-ip netns exec "$ns" ip link set lo up
-if [ -n "$setup" ]; then
-  ip netns exec "$ns" bash "$setup" || { echo "network set-up failed" >&2; exit 1; }
+if [ "$setup" = --projector ]; then
+  . "$common"
+  . "$(dirname "$common")/projector_network.sh"
+  find_wine || exit 1
+  work=$(mktemp -d /tmp/orbicast-road.XXXXXX)
+  trap 'pn_down; rm -rf "$work"' EXIT
+  pn_up "t$$" || { echo "cannot make the projector's network" >&2; exit 1; }
+  pn_start_projector "$work/prefix" "$(dirname "$program")/ProjectorSim.exe" "$work/transcript.txt" </dev/null || exit 1
+  ns=$PN_PC_NS
+  export OC_PC_ADDRESS=$PN_PC_ADDRESS OC_PROJECTOR_ADDRESS=$PN_PROJECTOR_ADDRESS OC_PROJECTOR_PASSCODE=$PN_PASSCODE
+  export OC_PROJECTOR_TRANSCRIPT="Z:${work//\//\\}\\transcript.txt"
+else
+  ns="oc-test-$$"
+  ip netns add "$ns" || { echo "cannot make a network namespace" >&2; exit 1; }
+  trap 'ip netns del "$ns" 2>/dev/null' EXIT
+  ip netns exec "$ns" ip link set lo up
+  if [ -n "$setup" ]; then
+    ip netns exec "$ns" bash "$setup" || { echo "network set-up failed" >&2; exit 1; }
+  fi
 fi
 ip netns exec "$ns" bash -c '
   . "$1"

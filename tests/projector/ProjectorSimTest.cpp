@@ -1,5 +1,5 @@
 // The stand-in projector on its own: control port, web server and search, on
-// loopback addresses 127.0.0.20 to 127.0.0.29.
+// loopback addresses 127.0.0.20 to 127.0.0.29 and 127.0.106.1.
 #include "../support/ProjectorSimProcess.h"
 #include "../support/LoopbackPeer.h"
 #include "../../outside/StandInText.h"
@@ -200,6 +200,22 @@ TEST_F(ProjectorSim, ScriptedAnswersAndClosedPorts) {
         EXPECT_FALSE(bad.Start("127.0.0.21", {line})) << line;
         EXPECT_EQ(2u, bad.ExitCode()) << line;
     }
+}
+
+// Port 23 that cannot be bound (taken here, or not root) stays closed; the
+// stand-in goes on with 9720.
+TEST_F(ProjectorSim, GoesOnWith9720WhenPort23CannotBeBound) {
+    const char* at = "127.0.106.1";
+    SOCKET taken = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(23);
+    inet_pton(AF_INET, at, &a.sin_addr);
+    bool held = ::bind(taken, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && ::listen(taken, 1) == 0;
+    ProjectorSimProcess sim;
+    EXPECT_TRUE(sim.Start(at)) << (held ? "port 23 held by the test" : "port 23 needs root");
+    EXPECT_EQ("1D0120", Ask(at, 9720, kModel, 3));
+    ::closesocket(taken);
 }
 
 TEST_F(ProjectorSim, SlideshowStopsAndInputSwitchesAfterScriptedPolls) {
