@@ -50,6 +50,7 @@ public:
     std::string m_strPCAddress, m_strPCMask;
     int m_nConnectKind = 1;
     HMODULE m_hWlanDll = nullptr;
+    HMODULE m_hWlanDllHold = nullptr;  // a reference of its own to OC_WLANdll, freed as the thread ends
     DWORD m_dwGivenAddress = 0, m_dwGivenMask = 0;
     int m_bVistaOrLater = 0;
     int m_bAddAddressWithoutAsking = 0;
@@ -102,4 +103,7 @@ protected:
     // The helper's network block holds the key: removed when the link wait ends.
     void DeleteHelperFile();
     std::string m_strHelperFile;
+    // A profile this attempt stored and whose link never came up is deleted as it ends.
+    void DeleteUnjoinedProfile();
+    int m_bProfileStored = 0;
 };

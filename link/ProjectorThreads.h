@@ -12,6 +12,7 @@ public:
     COrbicast5Dlg* m_pMainDlg = nullptr;
     int m_nIndex = 0;
     std::string m_strAddress;  // dotted
+    volatile int m_bStop = 0;  // set by the main thread: end without a report
 };
 
 // Checks one target over its control port before the engine connects to it:
@@ -21,8 +22,6 @@ class CModelCheckThread : public CProjectorWorker {
 public:
     ~CModelCheckThread() override;
     int Run() override;
-
-    volatile int m_bStop = 0;
 
     // TRUE when the projector answers a ping (always without administrator rights).
     BOOL Ping(const std::string& address);

@@ -4,8 +4,10 @@
 #include "app/Orbicast5App.h"
 #include "link/ConnectThread.h"
 #include "link/WirelessText.h"
+#include "../../outside/StandInText.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 
 namespace {
 const char kGuid[] = "6B29FC40-CA47-1067-B31D-00DD010662DA";
@@ -43,6 +45,28 @@ public:
     }
 };
 
+// Switches its adapter to DHCP, as a type-2 attempt on a fixed-address
+// adapter does (Wine reports DHCP on for every adapter), then joins.
+class SwitchingJoinThread : public CConnectThread {
+public:
+    BOOL InitInstance() override {
+        SwitchToDhcpIfStatic(true, false);
+        PostThreadMessage(m_bVistaOrLater ? kStepNativeJoin : kStepLegacyJoin, 0, 0);
+        return TRUE;
+    }
+};
+
+// The adapter library's double, loaded first so that the link wait's load by
+// name finds it: no card is scripted, so the link never comes up.
+class LinkNeverUp {
+public:
+    LinkNeverUp() : lib(::LoadLibraryA((ProgramFolder() + "doubles\\OC_NwAdapter.dll").c_str())) {}
+    ~LinkNeverUp() {
+        if (lib) ::FreeLibrary(lib);
+    }
+    HMODULE lib;
+};
+
 class AddressCalls : public FakePlatform {
 public:
     DWORD DeleteIPAddress(ULONG context) override {
@@ -77,15 +101,15 @@ protected:
         dlg.EndWpaHelper();
         ::DeleteFileA(wlan.dir.file("Vellmark.calls").c_str());
     }
-    // Runs the join of one target through the thread to its end report.
-    JoinSeen Join(int networkType, int security, const char* ssid, const char* key, const char* bssid = "0011223344AA") {
-        JoinSeen seen;
-        JoinThread* t = AfxBeginThread<JoinThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    // Starts a join thread of class T for adapter 0, kept as ConnectFunction keeps it.
+    template <class T>
+    T* StartJoin(int networkType, int security, const char* ssid, const char* key, const char* bssid,
+                 const std::function<void(T*)>& prepare = nullptr) {
+        T* t = AfxBeginThread<T>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
         EXPECT_NE(nullptr, t);
-        if (!t) return seen;
-        t->m_pSeen = &seen;
+        if (!t) return nullptr;
+        dlg.KeepWorkerHandle(t);
         t->m_pMainDlg = &dlg;
-        t->m_nFirstStep = dlg.m_bVistaOrLater ? CConnectThread::kStepNativeJoin : CConnectThread::kStepLegacyJoin;
         t->m_strAdapterKey = dlg.m_AdapterInfo[0].szKey;
         t->m_strAdapterGuid = dlg.m_AdapterInfo[0].szGuid;
         t->m_hWlanDll = dlg.m_hWlanDll;
@@ -97,12 +121,23 @@ protected:
         t->m_strSSID = ssid;
         t->m_strNetworkKey = key;
         t->m_strBSSID = bssid;
+        if (prepare) prepare(t);
         theOrbicastApp()->m_bConnectThreadRunning = 1;
         {
             std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
             dlg.m_pConnectThread = t;
         }
         t->ResumeThread();
+        return t;
+    }
+    // Runs the join of one target through the thread to its end report.
+    JoinSeen Join(int networkType, int security, const char* ssid, const char* key, const char* bssid = "0011223344AA") {
+        JoinSeen seen;
+        if (!StartJoin<JoinThread>(networkType, security, ssid, key, bssid, [&](JoinThread* t) {
+                t->m_pSeen = &seen;
+                t->m_nFirstStep = dlg.m_bVistaOrLater ? CConnectThread::kStepNativeJoin : CConnectThread::kStepLegacyJoin;
+            }))
+            return seen;
         EXPECT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 10000));
         window.PumpUntil([&] {
             std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
@@ -110,6 +145,16 @@ protected:
         }, 5000);
         window.records.clear();
         return seen;
+    }
+    // A switching join of the projector's own access point.
+    void StartSwitchingJoin(int security, const char* ssid, const char* key) {
+        StartJoin<SwitchingJoinThread>(2, security, ssid, key, "");
+    }
+    // A second adapter, the one the user picks while the attempt runs.
+    void AddOtherAdapter() {
+        std::strcpy(dlg.m_AdapterInfo[1].szKey, "{11111111-2222-3333-4444-555555555555}");
+        std::strcpy(dlg.m_AdapterInfo[1].szGuid, "11111111-2222-3333-4444-555555555555");
+        dlg.m_nAdapterCount = 2;
     }
     std::string Log() const { return TodaysLog(wlan.dir); }
 
@@ -123,9 +168,11 @@ TEST_F(WirelessJoin, AdHocWpa2AesStoresTheExactProfileThenJoinsWithoutBssidAndLe
     int before = TempFiles("ocw*.xml");
     JoinSeen seen = Join(0, 5, "A&B room", "pass<word>9");
     EXPECT_EQ(1, seen.linkWaits);
+    // Cancelled in the link wait: the stored profile goes with the attempt.
     EXPECT_EQ(std::string("DeleteProfile ") + kGuid + "|Orbicast\r\nSetProfile " + kGuid + "\r\nConnect " + kGuid +
-                  "|A&B room|0|Orbicast|\r\n",
+                  "|A&B room|0|Orbicast|\r\nDeleteProfile " + kGuid + "|Orbicast\r\n",
               wlan.Calls("OC_WLANdll2"));
+    EXPECT_EQ(-1, dlg.JoinedAdapter());
     std::string stored = ReadFileText(wlan.dir.file("OC_WLANdll2.profile"));
     EXPECT_EQ(wireless::ProfileXml(0, 5, "A&B room", "pass<word>9"), stored);
     EXPECT_NE(std::string::npos, stored.find("<name>A&amp;B room</name>"));
@@ -139,9 +186,10 @@ TEST_F(WirelessJoin, AdHocWpa2AesStoresTheExactProfileThenJoinsWithoutBssidAndLe
 
 TEST_F(WirelessJoin, NativeJoinFailuresEndTheAttemptWithTheirCodes) {
     dlg.m_bVistaOrLater = 1;
-    struct Case { const char *section, *code; int type; const char* connectLine; } cases[] = {
-        {"SetProfile", "ConnectFail(3)", 1, nullptr},
-        {"Connect", "ConnectFail(6)", 1, "|net|1|Orbicast|0011223344AA"},
+    // deletes: the one before storing, and once more for a stored profile whose join failed.
+    struct Case { const char *section, *code; int type; const char* connectLine; int deletes; } cases[] = {
+        {"SetProfile", "ConnectFail(3)", 1, nullptr, 1},
+        {"Connect", "ConnectFail(6)", 1, "|net|1|Orbicast|0011223344AA", 2},
     };
     for (const Case& c : cases) {
         wlan.ClearCalls();
@@ -154,6 +202,11 @@ TEST_F(WirelessJoin, NativeJoinFailuresEndTheAttemptWithTheirCodes) {
         EXPECT_FALSE(theOrbicastApp()->m_bConnectThredResult);
         std::string calls = wlan.Calls("OC_WLANdll2");
         EXPECT_EQ(c.connectLine != nullptr, calls.find(std::string("Connect ") + kGuid + (c.connectLine ? c.connectLine : "")) != std::string::npos) << calls;
+        int deletes = 0;
+        for (size_t at = calls.find("DeleteProfile "); at != std::string::npos; at = calls.find("DeleteProfile ", at + 1))
+            ++deletes;
+        EXPECT_EQ(c.deletes, deletes) << calls;
+        EXPECT_EQ(-1, dlg.JoinedAdapter());
     }
     EXPECT_EQ(std::string::npos, Log().find("ConnectFail(10)"));
 }
@@ -191,7 +244,8 @@ TEST_F(WirelessJoin, WpaBeforeNt6StartsTheHelperWithItsFileAndTheDisconnectEndsI
     EXPECT_EQ("", wlan.CallsAfterAttach("OC_WLANdll")) << "the helper joins, not the library";
     std::string expected = std::string("command: Vellmark.exe -i \"") + kKey + "\" -c \"" + seen.helperFile +
                            "\"\r\narg: -i\r\narg: " + kKey + "\r\narg: -c\r\narg: " + seen.helperFile +
-                           "\r\nfile:\r\nnetwork={\r\n\tssid=\"proj net\"\r\n\tpsk=\"secret12\"\r\n}\r\n";
+                           "\r\nfile digest: " +
+                           standin::Digest("network={\r\n\tssid=\"proj net\"\r\n\tpsk=\"secret12\"\r\n}\r\n") + "\r\n";
     EXPECT_EQ(expected, ReadFileText(wlan.dir.file("Vellmark.calls")));
     EXPECT_EQ(std::string::npos, Log().find("secret12"));
 
@@ -346,3 +400,94 @@ TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheSer
     EXPECT_EQ(std::string("Disconect ") + kGuid + "\r\nDeleteProfile " + kGuid + "|Orbicast\r\n", wlan.Calls("OC_WLANdll2"));
     EXPECT_EQ("StopService Wlansvc\r\n", wlan.CallsAfterAttach("OC_WLANdll"));
 }
+
+TEST_F(WirelessJoin, ClosingInAnOlderWpaLinkWaitStopsTheThreadEndsItsHelperAndLeavesNoKeyFile) {
+    LinkNeverUp link;
+    ASSERT_NE(nullptr, link.lib);
+    dlg.m_bVistaOrLater = 0;
+    dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
+    int before = TempFiles("ocn*.conf");
+    stConnectIpData t{};
+    t.nNetworkType = 1;
+    t.nSecurity = 5;
+    std::strcpy(t.szSSID, "proj net");
+    std::strcpy(t.szKey, "secret12");
+    dlg.m_arrConnectTarget.Add(t);
+    dlg.ConnectFunction(1, 0);
+    HANDLE helper = nullptr;
+    ASSERT_TRUE(window.PumpUntil([&] {
+        std::lock_guard<std::mutex> hold(dlg.m_pcChangeLock);
+        return dlg.m_hHelperProcess && ::DuplicateHandle(::GetCurrentProcess(), dlg.m_hHelperProcess,
+                                                         ::GetCurrentProcess(), &helper, SYNCHRONIZE, FALSE, 0);
+    }, 5000)) << "the main dialog holds the helper from its start";
+    ASSERT_TRUE(window.PumpUntil([&] { return FileExists(wlan.dir.file("Vellmark.calls")); }, 5000));
+    EXPECT_EQ(before + 1, TempFiles("ocn*.conf"));
+
+    DWORD start = ::GetTickCount();
+    dlg.AppExit();
+    EXPECT_LT(::GetTickCount() - start, 500 + COrbicast5Dlg::kWorkerStopBoundMs);
+    EXPECT_EQ(before, TempFiles("ocn*.conf")) << "no key file left";
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(helper, 5000));
+    ::CloseHandle(helper);
+    {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        EXPECT_EQ(nullptr, dlg.m_pConnectThread) << "the thread ended inside the exit";
+    }
+    EXPECT_EQ(0, theOrbicastApp()->m_bConnectThreadRunning);
+    std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+    EXPECT_EQ(std::string::npos, log.find("still running"));
+}
+
+TEST_F(WirelessJoin, ClosingBeforeTheLinkCameUpPutsTheSwitchedAdapterBackAndDeletesTheProfileWhereItWasStored) {
+    LinkNeverUp link;
+    OwnNetshPlatform platform(wlan.dir.path());
+    FixedSettingsKey settings(kKey);
+    std::strcpy(dlg.m_AdapterInfo[0].szConnectionName, "Wireless Network Connection");
+    AddOtherAdapter();
+    dlg.m_bVistaOrLater = 1;
+    dlg.m_nCurrentAdapter = 0;
+    dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
+    int before = TempFiles("ocw*.xml");
+    StartSwitchingJoin(5, "proj ap", "wpakey99");
+    ASSERT_TRUE(window.PumpUntil([&] { return wlan.Calls("OC_WLANdll2").find("Connect ") != std::string::npos; }, 5000));
+    ASSERT_TRUE(window.PumpUntil([&] { return platform.NetshLog().find(" dhcp") != std::string::npos; }, 5000));
+    dlg.m_nCurrentAdapter = 1;  // the user picked another adapter on the start page
+    wlan.ClearCalls();
+
+    dlg.AppExit();
+    EXPECT_EQ(FixedSettingsKey::SwitchAndRestoreLines("Wireless Network Connection"), platform.NetshLog());
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+    EXPECT_EQ(std::string("DeleteProfile ") + kGuid + "|Orbicast\r\n", wlan.Calls("OC_WLANdll2"))
+        << "on the adapter that was joined";
+    EXPECT_EQ(-1, dlg.JoinedAdapter());
+    EXPECT_EQ(before, TempFiles("ocw*.xml"));
+}
+
+TEST_F(WirelessJoin, AFailedOrCancelledJoinPutsTheSwitchedAdapterBackWhenItEnds) {
+    LinkNeverUp link;
+    OwnNetshPlatform platform(wlan.dir.path());
+    FixedSettingsKey settings(kKey);
+    std::strcpy(dlg.m_AdapterInfo[0].szConnectionName, "Wireless Network Connection");
+    dlg.m_bVistaOrLater = 1;
+    for (const char* connectResult : {"0", "1"}) {
+        SCOPED_TRACE(connectResult);
+        ::DeleteFileA(wlan.dir.file("netsh-log.txt").c_str());
+        wlan.Script("OC_WLANdll2", "Connect", "Result", connectResult);
+        StartSwitchingJoin(5, "proj ap", "wpakey99");
+        ASSERT_TRUE(window.PumpUntil([&] { return wlan.Calls("OC_WLANdll2").find("Connect ") != std::string::npos; }, 5000));
+        if (*connectResult == '1') dlg.CancelConnectThread();  // refused: ConnectFail(6); joined: cancelled in the link wait
+        ASSERT_TRUE(window.PumpUntil([&] { return !theOrbicastApp()->m_bConnectThreadRunning; }, 5000));
+        ASSERT_TRUE(window.PumpUntil([&] { return platform.NetshLog().find(" dhcp") != std::string::npos; }, 5000));
+        dlg.ConnectThreadPoll();  // timer 12 sees the attempt's end
+        EXPECT_EQ(FixedSettingsKey::SwitchAndRestoreLines("Wireless Network Connection"), platform.NetshLog());
+        EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+        window.PumpUntil([&] {
+            std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+            return !dlg.m_pConnectThread;
+        }, 5000);
+        wlan.ClearCalls();
+    }
+    EXPECT_NE(std::string::npos, Log().find("ConnectFail(6)"));
+}
+
