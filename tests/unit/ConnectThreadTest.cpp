@@ -1,3 +1,4 @@
+#include "ExitChecks.h"
 #include "ProjectorSimFixture.h"
 #include "app/DottedAddress.h"
 #include "app/Messages.h"
@@ -340,6 +341,24 @@ protected:
         ASSERT_FALSE(key.empty()) << "no adapter with 10.210.0.1";
         std::strcpy(dlg.m_AdapterInfo[0].szKey, key.c_str());
     }
+    // Starts a wired attempt (kind 1) that adds a temporary address at once for a projector outside the subnet.
+    void StartAddingAtOnce(const char* projector) {
+        CConnectThread* thread = AfxBeginThread<CConnectThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(nullptr, thread);
+        dlg.KeepWorkerHandle(thread);
+        thread->m_pMainDlg = &dlg;
+        thread->m_strAdapterKey = dlg.m_AdapterInfo[0].szKey;
+        thread->m_strProjectorAddress = projector;
+        thread->m_strProjectorMask = "255.255.255.0";
+        thread->m_nConnectKind = 1;
+        thread->m_bAddAddressWithoutAsking = 1;
+        {
+            std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+            dlg.m_pConnectThread = thread;
+        }
+        theOrbicastApp()->m_bConnectThreadRunning = 1;
+        thread->ResumeThread();
+    }
     DWORD index = 0;
 };
 
@@ -404,16 +423,7 @@ TEST_F(ConnectNs, AddedAtOnceTheNextCandidateIsTriedWhenOneIsRefused) {
     AddTarget("10.211.0.10");
     stConnectIpData t = dlg.m_arrConnectTarget[0];
     dlg.m_arrConnectTarget.SetAt(0, t);
-    CConnectThread* thread = AfxBeginThread<CConnectThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    ASSERT_NE(nullptr, thread);
-    thread->m_pMainDlg = &dlg;
-    thread->m_strAdapterKey = dlg.m_AdapterInfo[0].szKey;
-    thread->m_strProjectorAddress = "10.211.0.10";
-    thread->m_strProjectorMask = "255.255.255.0";
-    thread->m_nConnectKind = 1;
-    thread->m_bAddAddressWithoutAsking = 1;
-    theOrbicastApp()->m_bConnectThreadRunning = 1;
-    thread->ResumeThread();
+    StartAddingAtOnce("10.211.0.10");
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 60000));
     EXPECT_TRUE(Result());
     EXPECT_EQ((Strings{"10.211.0.61", "10.211.0.62"}), platform.added);
@@ -433,4 +443,31 @@ TEST_F(ConnectNs, TheAddressOfTheProjectorsSubnetIsFoundOnTheNamedAdapterOnly) {
     EXPECT_EQ(0u, outMask);
     ParseDottedAddress("10.210.0.77", &projector);
     EXPECT_FALSE(dlg.GetCurrentAddress2("{00000000-0000-0000-0000-000000000000}", projector, mask, &address, &outMask));
+}
+
+TEST_F(ConnectNs, ATemporaryAddressAddedJustBeforeTheCloseIsDeletedByTheExit) {
+    AddressPlatform platform;
+    platform.arpAnswerAt = 1 << 30;  // the projector never answers
+    AddTarget("10.211.0.10");
+    StartAddingAtOnce("10.211.0.10");
+    // No message is handled: the address's report is still queued when the exit runs.
+    for (DWORD start = ::GetTickCount(); platform.arps == 0 && ::GetTickCount() - start < 30000;) ::Sleep(20);
+    ASSERT_GT(platform.arps, 0) << "the address was added and the ARP wait runs";
+    EXPECT_EQ(0u, dlg.m_dwNteContext);
+
+    dlg.AppExit();
+    EXPECT_EQ((std::vector<ULONG>{0x101}), platform.deleted);
+    EXPECT_TRUE(dlg.m_arrNteContext.empty());
+    EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+}
+
+TEST_F(ConnectNs, AModelCheckInItsPingEndsInsideTheExit) {
+    FakePlatform platform;
+    // On the adapter's subnet, where nothing answers: every echo waits out its time-out.
+    AddTarget("10.210.0.77");
+    dlg.StartModelCheck(0, "10.210.0.77");
+    ASSERT_TRUE(window.PumpUntil([&] { return Log().find("ModelCheckThread(0) : 10.210.0.77") != std::string::npos; },
+                                 5000));
+    ExpectTheExitEndsModelCheck0(dlg, window, dir);
+    EXPECT_EQ(std::string::npos, Log().find("Ping fail(0)"));
 }

@@ -150,6 +150,22 @@ protected:
     void StartSwitchingJoin(int security, const char* ssid, const char* key) {
         StartJoin<SwitchingJoinThread>(2, security, ssid, key, "");
     }
+    // Starts the helper stand-in as a join does and hands it to the main dialog;
+    // a handle to watch it by (NULL when it did not start).
+    HANDLE StartHelper() {
+        std::string command = "\"" + ProgramFolder() + "Vellmark.exe\" -i " + kKey;
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION helper{};
+        if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &helper))
+            return nullptr;
+        HANDLE watch = nullptr;
+        ::DuplicateHandle(::GetCurrentProcess(), helper.hProcess, ::GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
+        dlg.KeepWpaHelper(helper.hProcess, helper.hThread);
+        return watch;
+    }
     // A second adapter, the one the user picks while the attempt runs.
     void AddOtherAdapter() {
         std::strcpy(dlg.m_AdapterInfo[1].szKey, "{11111111-2222-3333-4444-555555555555}");
@@ -379,16 +395,8 @@ TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheSer
     dlg.m_bWirelessConnected = 1;
     dlg.m_bWzcStopped = 1;
     dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
-    std::string command = "\"" + ProgramFolder() + "Vellmark.exe\" -i " + kKey;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION helper{};
-    ASSERT_TRUE(::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &helper));
-    HANDLE watch = nullptr;
-    ::DuplicateHandle(::GetCurrentProcess(), helper.hProcess, ::GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
-    dlg.KeepWpaHelper(helper.hProcess, helper.hThread);
+    HANDLE watch = StartHelper();
+    ASSERT_NE(nullptr, watch);
 
     dlg.AppExit();
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch, 5000));
@@ -489,5 +497,32 @@ TEST_F(WirelessJoin, AFailedOrCancelledJoinPutsTheSwitchedAdapterBackWhenItEnds)
         wlan.ClearCalls();
     }
     EXPECT_NE(std::string::npos, Log().find("ConnectFail(6)"));
+}
+
+TEST_F(WirelessJoin, ASecondHelperEndsTheFirst) {
+    HANDLE first = StartHelper(), second = StartHelper();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(first, 5000));
+    EXPECT_EQ((DWORD)WAIT_TIMEOUT, ::WaitForSingleObject(second, 0));
+    dlg.EndWpaHelper();
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(second, 5000));
+    ::CloseHandle(first);
+    ::CloseHandle(second);
+}
+
+TEST_F(WirelessJoin, AKeyFileThatCannotBeDeletedIsLoggedAndDeletedAtTheExit) {
+    std::string path = wlan.dir.file("ocn-held.conf");
+    WriteFileText(path, "network={}");
+    dlg.KeepKeyFile(path);
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_FALSE(dlg.DeleteKeyFile(path));
+    EXPECT_NE(std::string::npos, Log().find("DeleteFile(" + path + ") failed"));
+    EXPECT_TRUE(FileExists(path));
+    ::CloseHandle(held);
+    dlg.m_hWlanDll = nullptr;
+    dlg.AppExit();
+    EXPECT_FALSE(FileExists(path)) << "still known, deleted at the exit";
+    EXPECT_TRUE(dlg.m_arrKeyFile.empty());
 }
 
