@@ -51,7 +51,7 @@ public:
     // Exit: stops every worker thread through its cancel or stop flag and waits
     // for them, kWorkerStopBoundMs in all; TRUE when none is left running.
     BOOL StopWorkerThreads();
-    static const DWORD kWorkerStopBoundMs = 5000;
+    static constexpr DWORD kWorkerStopBoundMs = 5000;
     // Keeps a handle of a started worker, so that the exit can wait for it.
     void KeepWorkerHandle(CWinThread* thread);
     // Ends the program's message boxes still open (exit).
@@ -506,6 +506,7 @@ public:
     CShowDisplayThread* m_pShowDisplayThread[12] = {};
     std::vector<HANDLE> m_arrWorkerHandle;  // every started worker, for the exit's wait
     int m_bExiting = 0;                     // the exit stops the workers: their reports are dropped
+    int m_bWorkersLeft = 0;                 // some were still running at the exit's bound
     CAddressList m_arrCancelledAddress;
     CAddressList m_arrFailedAddress;
     CAddressList m_arrTimeoutAddress;

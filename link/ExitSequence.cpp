@@ -104,7 +104,7 @@ void COrbicast5Dlg::AppExit() {
         m_pListenSocket = nullptr;
     }
     EndOwnMessageBoxes();
-    StopWorkerThreads();
+    m_bWorkersLeft = !StopWorkerThreads();
     DeleteKeyFiles();
     EndWpaHelper();
     EndProcessesNamed("Vellmark.exe", 0);

@@ -87,3 +87,37 @@ TEST_F(ExitSequence, AModelCheckWaitingOnASilentProjectorEndsInsideTheExit) {
     ::closesocket(silent);
     ::WSACleanup();
 }
+
+namespace {
+// A worker that sees none of the exit's flags.
+class StubbornWorker : public CWinThread {
+public:
+    HANDLE m_hRelease = nullptr;
+    BOOL InitInstance() override {
+        ::WaitForSingleObject(m_hRelease, 30000);
+        return FALSE;
+    }
+};
+}  // namespace
+
+TEST_F(ExitSequence, AWorkerThatDoesNotStopIsWaitedForOnlyUpToTheBoundAndKeepsTheDialog) {
+    HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    StubbornWorker* t = AfxBeginThread<StubbornWorker>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, t);
+    t->m_hRelease = release;
+    HANDLE watch = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), t->m_hThread, ::GetCurrentProcess(), &watch, SYNCHRONIZE, FALSE, 0);
+    dlg.KeepWorkerHandle(t);
+    t->ResumeThread();
+    DWORD start = ::GetTickCount();
+    dlg.AppExit();
+    DWORD took = ::GetTickCount() - start;
+    EXPECT_GE(took, COrbicast5Dlg::kWorkerStopBoundMs);
+    EXPECT_LT(took, 500 + COrbicast5Dlg::kWorkerStopBoundMs + 1500);
+    EXPECT_EQ(1, dlg.m_bWorkersLeft) << "the dialog is not freed under it";
+    EXPECT_NE(std::string::npos, Log().find("StopWorkerThreads : 1 thread(s) still running"));
+    ::SetEvent(release);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch, 5000));
+    ::CloseHandle(watch);
+    ::CloseHandle(release);
+}
