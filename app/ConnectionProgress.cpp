@@ -163,6 +163,7 @@ void COrbicast5Dlg::StartModelCheck(int i, const std::string& address) {
         m_pModelCheckThread[i] = t;
     }
     if (!t) return;
+    KeepWorkerHandle(t);
     t->m_pMainDlg = this;
     t->m_nAttempt = m_nAttempt;
     t->m_nIndex = i;
@@ -186,6 +187,7 @@ void COrbicast5Dlg::StartStatusChecks() {
             m_pStatusCheckThread[slot++] = thread;
         }
         if (!thread) continue;
+        KeepWorkerHandle(thread);
         thread->m_pMainDlg = this;
         thread->m_nIndex = (int)i;
         thread->m_strAddress = address;

@@ -57,6 +57,8 @@ LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     const char* name = MainMessageName(msg);
     if (!name) return CDialog::WindowProc(msg, wParam, lParam);
+    // While the exit stops the workers, a check's sent report starts nothing.
+    if (m_bExiting && msg == WM_NOTIFY_CONNECT_SUCCESS) return 0;
     if (msg == WM_NOTIFY_QMPRESENTER_CONNECT) {
         OnQmPresenterConnect();
         return 0;

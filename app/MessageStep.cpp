@@ -234,6 +234,7 @@ void COrbicast5Dlg::PartialSuccessCheck() {
             m_pStatusCheckThread[slot++] = thread;
         }
         if (!thread) continue;
+        KeepWorkerHandle(thread);
         thread->m_nIndex = (int)i;
         thread->m_pMainDlg = this;
         thread->m_strAddress = address;

@@ -144,10 +144,12 @@ BOOL COrbicast5App::InitInstance() {
     if (m_bChangeAccel) SetAccelerationLevel(5);
 
     {
-        COrbicast5Dlg dlg;
-        m_pMainWnd = &dlg;
-        dlg.DoModal();
+        COrbicast5Dlg* dlg = new COrbicast5Dlg;
+        m_pMainWnd = dlg;
+        dlg->DoModal();
         m_pMainWnd = nullptr;
+        // A worker the exit could not stop in time keeps the dialog it uses until the process ends.
+        if (!dlg->m_bWorkersLeft) delete dlg;
     }
 
     if (m_bChangeAccel) SetAccelerationLevel(m_nSavedAccelLevel);

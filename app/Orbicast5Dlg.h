@@ -19,6 +19,7 @@
 class CAsynLstn;
 class CAsynSvSk;
 class CConnectThread;
+class CWinThread;
 class CModelCheckThread;
 class CShowDisplayThread;
 class CStatusCheckThread;
@@ -49,6 +50,14 @@ public:
     void BringToForeground();
     void PumpMessages();
     void AppExit();
+    // Exit: stops every worker thread through its cancel or stop flag and waits
+    // for them, kWorkerStopBoundMs in all; TRUE when none is left running.
+    BOOL StopWorkerThreads();
+    static constexpr DWORD kWorkerStopBoundMs = 5000;
+    // Keeps a handle of a started worker, so that the exit can wait for it.
+    void KeepWorkerHandle(CWinThread* thread);
+    // Ends the program's message boxes still open (exit).
+    void EndOwnMessageBoxes();
     BOOL CreatePanels();
 
     // Options-panel readers
@@ -298,8 +307,16 @@ public:
     BOOL SetPCSettings(DWORD address, DWORD mask);
     BYTE GetTargetsSwitcherFlag();
     signed char GetSwitcherMixKind();
-    void RestoreStaticAddresses(const char* key);
+    // TRUE when every saved setting went back (the saved settings are then cleared).
+    BOOL RestoreStaticAddresses(const char* key);
+    // RestoreStaticAddresses for the switched adapter while a DHCP switch is outstanding.
+    void RestoreSwitchedAdapter();
     void DeleteTemporaryAddress();
+    // Every temporary address is known here from the moment it is added.
+    void KeepNteContext(ULONG context);
+    void ForgetNteContext(ULONG context);
+    // DeleteTemporaryAddress, then every other address still known (exit).
+    void DeleteTemporaryAddresses();
     void TimeoutAllTargets();
     void WriteHistoryFile();
 
@@ -380,8 +397,18 @@ public:
     void DeleteWirelessProfile(int index);
     BOOL GetConnectedSSID(char ssid[33]);
     void GetCurrentWirelessSettings(int index, int* encryption, char* ssid, int* infrastructure);
-    // Takes over the helper program a join started (closing the handles of an earlier one).
+    // Takes over the helper program a join started (ending an earlier one).
     void KeepWpaHelper(HANDLE process, HANDLE thread);
+    // The adapter whose "Orbicast" profile was stored by a join (-1 none).
+    void KeepJoinedAdapter(int index);
+    int JoinedAdapter();
+    // Deletes the stored profile on the joined adapter, if any.
+    void DeleteJoinedProfile();
+    // Files holding a network key: known from their writing until deleted.
+    void KeepKeyFile(const std::string& path);
+    // Deletes it (tried again once); FALSE, logged, when it stays.
+    BOOL DeleteKeyFile(const std::string& path);
+    void DeleteKeyFiles();
     // Ends the helper program by its handle and closes the handles.
     void EndWpaHelper();
 
@@ -498,6 +525,9 @@ public:
     CModelCheckThread* m_pModelCheckThread[12] = {};
     CStatusCheckThread* m_pStatusCheckThread[12] = {};
     CShowDisplayThread* m_pShowDisplayThread[12] = {};
+    std::vector<HANDLE> m_arrWorkerHandle;  // every started worker, for the exit's wait
+    int m_bExiting = 0;                     // the exit stops the workers: their reports are dropped
+    int m_bWorkersLeft = 0;                 // some were still running at the exit's bound
     CAddressList m_arrCancelledAddress;
     CAddressList m_arrFailedAddress;
     CAddressList m_arrTimeoutAddress;
@@ -552,6 +582,11 @@ public:
     std::mutex m_savedAddressLock;
     int m_bSwitchedToDhcp = 0;
     std::string m_strSwitchedAdapterKey;  // the adapter the DHCP switch changed
+    // Guards what the connect thread hands over the moment it exists.
+    std::mutex m_pcChangeLock;
+    std::vector<ULONG> m_arrNteContext;  // every temporary address not yet deleted
+    CAddressList m_arrKeyFile;           // key files not yet deleted
+    int m_nJoinedAdapter = -1;           // adapter whose profile a join stored
     CAddressList m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway, m_arrSavedGatewayMetric;
 
 private:

@@ -35,6 +35,13 @@ void CPlatformCalls::OpenWebAddress(const char* url) {
     ::ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+std::string CPlatformCalls::NetshPath() {
+    char folder[MAX_PATH] = {0};
+    UINT n = ::GetSystemDirectoryA(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return std::string();
+    return std::string(folder, n) + "\\netsh.exe";
+}
+
 namespace {
 CPlatformCalls g_real;
 CPlatformCalls* g_current = &g_real;

@@ -1,5 +1,6 @@
 #pragma once
 #include "../framework/WinHeaders.h"
+#include <string>
 
 // The few system calls that tests must be able to answer differently
 // (Wine always reports an administrator and Windows 7). Production uses the
@@ -22,6 +23,8 @@ public:
     virtual void GetLocalTime(SYSTEMTIME* now);
     // The shell's "open" action on a web address, in a normal window.
     virtual void OpenWebAddress(const char* url);
+    // Full path of the system folder's netsh.exe ("" when unknown).
+    virtual std::string NetshPath();
 };
 
 CPlatformCalls& Platform();

@@ -433,6 +433,7 @@ void COrbicast5Dlg::StartDisplay() {
             m_pShowDisplayThread[k] = thread;
         }
         if (!thread) continue;
+        KeepWorkerHandle(thread);
         thread->m_nIndex = k;
         thread->m_pMainDlg = this;
         thread->m_strAddress = address;

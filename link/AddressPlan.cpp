@@ -107,7 +107,9 @@ std::vector<std::string> NetshRestoreCommands(const std::string& connection, con
                                               const std::vector<std::string>& metrics, int* rejected) {
     std::vector<std::string> out;
     int refused = 0;
+    // A refused line ends the list: what follows it must not run without it.
     auto take = [&](const std::string& line) {
+        if (refused) return;
         if (line.empty())
             ++refused;
         else

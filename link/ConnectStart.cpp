@@ -11,6 +11,7 @@
 #include "HiddenCommand.h"
 #include "../app/MessageCatalog.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,7 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
         return fail("10006");
     }
     BeginAttempt();
+    KeepWorkerHandle(thread);
     if (app) app->m_bConnectThreadRunning = 1;
     {
         std::lock_guard<std::mutex> hold(m_threadSlotLock);
@@ -79,6 +81,10 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
     thread->m_strPCAddress = FormatDottedAddress(first.dwPCAddress);
     thread->m_strPCMask = FormatDottedAddress(first.dwPCSubnetMask);
     thread->m_hWlanDll = m_hWlanDll;
+    // The join may still be inside OC_WLANdll when the exit frees the dialog's handle.
+    char wlanPath[MAX_PATH] = {0};
+    if (m_hWlanDll && ::GetModuleFileNameA(m_hWlanDll, wlanPath, MAX_PATH))
+        thread->m_hWlanDllHold = ::LoadLibraryA(wlanPath);
     thread->m_bVistaOrLater = m_bVistaOrLater;
     thread->m_nAdapterIndex = first.nAdapterIndex;
     thread->m_bAddAddressWithoutAsking = IsNetworkConfirmSkipChecked();
@@ -123,6 +129,9 @@ void COrbicast5Dlg::ConnectThreadPoll() {
     if (app->m_bConnectThredResult) {
         SetConnectThreadSlot(this, nullptr);
         PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+    } else {
+        // A failed, timed-out or cancelled attempt puts a switched adapter back.
+        RestoreSwitchedAdapter();
     }
 }
 
@@ -142,7 +151,6 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
         m_connectReports.pop_front();
     }
     ConnectThreadReport* report = &queued.second;
-    KeepWpaHelper(report->hHelperProcess, report->hHelperThread);
     {
         // The report of an earlier thread leaves the current one and its attempt alone.
         std::lock_guard<std::mutex> hold(m_threadSlotLock);
@@ -254,7 +262,7 @@ signed char COrbicast5Dlg::GetSwitcherMixKind() {
     return (signed char)(connected * 3 + fresh);
 }
 
-void COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
+BOOL COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
     EngineLog(this, 255, "Function : COrbicast5Dlg::RestoreStaticAddresses(%s)", key);
     const stAdapterInfo* adapter = nullptr;
     for (const stAdapterInfo& a : m_AdapterInfo)
@@ -262,28 +270,77 @@ void COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
             adapter = &a;
             break;
         }
-    if (!adapter || adapter->szConnectionName[0] == '\0') return;
+    if (!adapter || adapter->szConnectionName[0] == '\0') return FALSE;
     std::lock_guard<std::mutex> lock(m_savedAddressLock);
     int rejected = 0;
     std::vector<std::string> lines =
         NetshRestoreCommands(adapter->szConnectionName, m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway,
                              m_arrSavedGatewayMetric, &rejected);
-    if (rejected) EngineLog(this, 2, "RestoreStaticAddresses : %d saved value(s) refused", rejected);
     // In order, each awaited: a later "add" must not run before the "static".
+    // The first line that fails stops the restore; the saved settings stay for another try.
     for (const std::string& line : lines) {
         DWORD code = 0;
-        if (!StartHiddenCommand(line, &code, kRestoreCommandWait))
+        if (!StartNetshCommand(line, &code, kRestoreCommandWait)) {
             EngineLog(this, 2, "%s : not started", line.c_str());
+            return FALSE;
+        }
+        if (code == STILL_ACTIVE)
+            EngineLog(this, 2, "%s : still running after %lu ms", line.c_str(), kRestoreCommandWait);
         else
             EngineLog(this, 2, "%s : exit code %lu", line.c_str(), code);
+        if (code != 0) return FALSE;
+    }
+    if (rejected) {
+        EngineLog(this, 2, "RestoreStaticAddresses : %d saved value(s) refused", rejected);
+        return FALSE;
     }
     m_bSwitchedToDhcp = 0;
     m_arrSavedIPAddress.clear();
     m_arrSavedSubnetMask.clear();
     m_arrSavedGateway.clear();
     m_arrSavedGatewayMetric.clear();
+    return TRUE;
+}
+
+void COrbicast5Dlg::RestoreSwitchedAdapter() {
+    std::string switched;
+    {
+        std::lock_guard<std::mutex> lock(m_savedAddressLock);
+        if (m_bSwitchedToDhcp) switched = m_strSwitchedAdapterKey;
+    }
+    // The adapter that was switched, whichever is current now.
+    if (!switched.empty()) RestoreStaticAddresses(switched.c_str());
 }
 
 void COrbicast5Dlg::DeleteTemporaryAddress() {
-    if (m_dwNteContext != 0 && Platform().DeleteIPAddress(m_dwNteContext) == NO_ERROR) m_dwNteContext = 0;
+    if (m_dwNteContext != 0 && Platform().DeleteIPAddress(m_dwNteContext) == NO_ERROR) {
+        ForgetNteContext(m_dwNteContext);
+        m_dwNteContext = 0;
+    }
+}
+
+void COrbicast5Dlg::KeepNteContext(ULONG context) {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    if (std::find(m_arrNteContext.begin(), m_arrNteContext.end(), context) == m_arrNteContext.end())
+        m_arrNteContext.push_back(context);
+}
+
+void COrbicast5Dlg::ForgetNteContext(ULONG context) {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    m_arrNteContext.erase(std::remove(m_arrNteContext.begin(), m_arrNteContext.end(), context), m_arrNteContext.end());
+}
+
+void COrbicast5Dlg::DeleteTemporaryAddresses() {
+    DeleteTemporaryAddress();
+    std::vector<ULONG> left;
+    {
+        std::lock_guard<std::mutex> hold(m_pcChangeLock);
+        left = m_arrNteContext;
+    }
+    for (ULONG context : left) {
+        if (Platform().DeleteIPAddress(context) == NO_ERROR)
+            ForgetNteContext(context);
+        else
+            EngineLog(this, 2, "DeleteIPAddress(%lu) failed", context);
+    }
 }

@@ -41,6 +41,7 @@ void CConnectThread::Log(const char* format, ...) {
 }
 
 CConnectThread::~CConnectThread() {
+    if (m_hWlanDllHold) ::FreeLibrary(m_hWlanDllHold);
     if (!m_pMainDlg) return;
     std::lock_guard<std::mutex> hold(m_pMainDlg->m_threadSlotLock);
     if (m_pMainDlg->m_pConnectThread == this) m_pMainDlg->m_pConnectThread = nullptr;
@@ -92,15 +93,11 @@ BOOL CConnectThread::PreTranslateMessage(MSG* msg) {
 int CConnectThread::ExitInstance() {
     Log("Function : CConnectThread::ExitInstance");
     DeleteHelperFile();
+    DeleteUnjoinedProfile();
+    // The main dialog took the helper over when it started.
     ConnectThreadReport report(m_report);
-    report.hHelperProcess = m_hHelperProcess;
-    report.hHelperThread = m_hHelperThread;
     m_hHelperProcess = m_hHelperThread = nullptr;
-    if (!m_pMainDlg || !m_pMainDlg->QueueConnectReport(m_nSerial, report)) {
-        // No one to take the helper over: its name still ends it at exit.
-        if (report.hHelperProcess) ::CloseHandle(report.hHelperProcess);
-        if (report.hHelperThread) ::CloseHandle(report.hHelperThread);
-    }
+    if (m_pMainDlg) m_pMainDlg->QueueConnectReport(m_nSerial, report);
     if (COrbicast5App* app = theOrbicastApp()) app->m_bConnectThreadRunning = 0;
     return CWinThread::ExitInstance();
 }
@@ -161,9 +158,15 @@ void CConnectThread::LinkWait() {
             PostThreadMessage(kStepAddress, 0, 0);
             SetResult(FALSE);
             Log("m_bConnectThredResult:FALSE(Code=10020)");
+            m_bProfileStored = 0;  // joined: leaving the network deletes it
             if (m_pMainDlg) {
                 m_pMainDlg->m_bWirelessConnected = 1;
-                ::Sleep(m_pMainDlg->m_nWirelessWaitTime);
+                // The address step that follows sees a cancel.
+                DWORD wait = (DWORD)m_pMainDlg->m_nWirelessWaitTime;
+                for (DWORD start = ::GetTickCount(); !m_bCancel && Elapsed(start) < wait;) {
+                    DWORD left = wait - Elapsed(start);
+                    ::Sleep(left < kPollInterval ? left : kPollInterval);
+                }
             }
             return;
         }
@@ -265,7 +268,19 @@ void CConnectThread::CheckAdapterDhcp() {
 }
 
 void CConnectThread::SwitchToDhcpIfStatic(bool found, bool dhcpEnabled) {
-    // Fixed settings saved by an earlier attempt stay until they are restored.
+    // Fixed settings saved by an earlier attempt stay until they are restored:
+    // one switch at a time, so another adapter's switch puts the first one back.
+    bool needed = found && m_nNetworkType == 2 && !dhcpEnabled;
+    std::string switched;
+    {
+        std::lock_guard<std::mutex> lock(m_pMainDlg->m_savedAddressLock);
+        if (m_pMainDlg->m_bSwitchedToDhcp) switched = m_pMainDlg->m_strSwitchedAdapterKey;
+    }
+    if (!switched.empty() && (!needed || switched == m_strAdapterKey)) return;
+    if (!switched.empty() && !m_pMainDlg->RestoreStaticAddresses(switched.c_str())) {
+        Log("CheckAdapterDhcp : %s is still switched, %s is not", switched.c_str(), m_strAdapterKey.c_str());
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_pMainDlg->m_savedAddressLock);
         if (m_pMainDlg->m_bSwitchedToDhcp) return;
@@ -274,7 +289,7 @@ void CConnectThread::SwitchToDhcpIfStatic(bool found, bool dhcpEnabled) {
         m_pMainDlg->m_arrSavedGateway.clear();
         m_pMainDlg->m_arrSavedGatewayMetric.clear();
     }
-    if (!found || m_nNetworkType != 2 || dhcpEnabled) return;
+    if (!needed) return;
     SaveStaticAddresses(m_strAdapterKey);
     if (SetAdapterDhcp(m_strAdapterKey)) {
         std::lock_guard<std::mutex> lock(m_pMainDlg->m_savedAddressLock);
@@ -306,7 +321,7 @@ BOOL CConnectThread::SetAdapterDhcp(const std::string& key) {
         if (key != a.szKey) continue;
         std::string line = NetshDhcpCommand(a.szConnectionName);
         if (line.empty()) return FALSE;
-        return StartHiddenCommand(line, nullptr);
+        return StartNetshCommand(line, nullptr);
     }
     return FALSE;
 }
@@ -373,7 +388,10 @@ BOOL CConnectThread::FindInterface(CAdapterList& list) {
 }
 
 void CConnectThread::DeleteLeftContext() {
-    if (m_leftContext && Platform().DeleteIPAddress(m_leftContext) == NO_ERROR) m_leftContext = 0;
+    if (m_leftContext && Platform().DeleteIPAddress(m_leftContext) == NO_ERROR) {
+        m_pMainDlg->ForgetNteContext(m_leftContext);
+        m_leftContext = 0;
+    }
 }
 
 BOOL CConnectThread::TryAddAddress(DWORD address, DWORD mask, BOOL* cancelled) {
@@ -382,6 +400,8 @@ BOOL CConnectThread::TryAddAddress(DWORD address, DWORD mask, BOOL* cancelled) {
     m_dwCandidate = address;
     ULONG context = 0, instance = 0;
     if (Platform().AddIPAddress(address, mask, m_nInterfaceIndex, &context, &instance) != NO_ERROR) return FALSE;
+    // Known to the main dialog at once: the exit deletes it whatever happens to this thread.
+    m_pMainDlg->KeepNteContext(context);
     for (int check = 0; check < 10; ++check) {
         if (IsAddressOnInterface(address, mask, m_nInterfaceIndex)) {
             ::PostMessageA(m_pMainDlg->m_hWnd, WM_NOTIFY_NTECONTEXT, 0, (LPARAM)context);

@@ -19,7 +19,6 @@ struct ConnectThreadReport {
     int bBringToFront = 0;
     int bAskAddress = 0;      // page 506 with the given address
     DWORD dwGivenPCAddress = 0, dwGivenPCMask = 0;  // host byte order
-    HANDLE hHelperProcess = nullptr, hHelperThread = nullptr;  // the wireless helper program, handed over
 };
 
 // Prepares the PC's network for one attempt, step by step through
@@ -51,6 +50,7 @@ public:
     std::string m_strPCAddress, m_strPCMask;
     int m_nConnectKind = 1;
     HMODULE m_hWlanDll = nullptr;
+    HMODULE m_hWlanDllHold = nullptr;  // a reference of its own to OC_WLANdll, freed as the thread ends
     DWORD m_dwGivenAddress = 0, m_dwGivenMask = 0;
     int m_bVistaOrLater = 0;
     int m_bAddAddressWithoutAsking = 0;
@@ -103,4 +103,7 @@ protected:
     // The helper's network block holds the key: removed when the link wait ends.
     void DeleteHelperFile();
     std::string m_strHelperFile;
+    // A profile this attempt stored and whose link never came up is deleted as it ends.
+    void DeleteUnjoinedProfile();
+    int m_bProfileStored = 0;
 };

@@ -14,31 +14,39 @@ void ClearSlot(COrbicast5Dlg* dlg, T* (&slots)[N], T* self) {
         if (slot == self) slot = nullptr;
 }
 
+// Sleeps ms unless the stop flag comes first; false when stopped.
+bool PauseUnlessStopped(DWORD ms, const volatile int* stop) {
+    for (DWORD start = ::GetTickCount(); !*stop && ::GetTickCount() - start < ms;) ::Sleep(50);
+    return !*stop;
+}
+
 // Up to three tries of a get, 500 ms after each that gives nothing.
-int GetWithRetries(int (COrbicast5Dlg::*get)(const char*), COrbicast5Dlg* dlg, const char* address) {
-    for (int n = 0; n < 3; ++n) {
+int GetWithRetries(int (COrbicast5Dlg::*get)(const char*), COrbicast5Dlg* dlg, const char* address,
+                   const volatile int* stop) {
+    for (int n = 0; n < 3 && !*stop; ++n) {
         int v = (dlg->*get)(address);
         if (v != -1) return v;
-        ::Sleep(500);
+        PauseUnlessStopped(500, stop);
     }
     return -1;
 }
 
 // Up to three tries of a set, 500 ms after each that is not acknowledged.
-bool SetWithRetries(int (COrbicast5Dlg::*set)(const char*), COrbicast5Dlg* dlg, const char* address) {
-    for (int n = 0; n < 3; ++n) {
+bool SetWithRetries(int (COrbicast5Dlg::*set)(const char*), COrbicast5Dlg* dlg, const char* address,
+                    const volatile int* stop) {
+    for (int n = 0; n < 3 && !*stop; ++n) {
         if ((dlg->*set)(address) == 1) return true;
-        ::Sleep(500);
+        PauseUnlessStopped(500, stop);
     }
     return false;
 }
 
 // Polls until the get gives the wanted value: at once, then pauseMs after each poll.
 void PollFor(int (COrbicast5Dlg::*get)(const char*), COrbicast5Dlg* dlg, const char* address, int wanted,
-             int polls, DWORD pauseMs) {
-    for (int n = 0; n < polls; ++n) {
+             int polls, DWORD pauseMs, const volatile int* stop) {
+    for (int n = 0; n < polls && !*stop; ++n) {
         if ((dlg->*get)(address) == wanted) return;
-        if (n + 1 < polls) ::Sleep(pauseMs);
+        if (n + 1 < polls) PauseUnlessStopped(pauseMs, stop);
     }
 }
 }  // namespace
@@ -48,18 +56,19 @@ CShowDisplayThread::~CShowDisplayThread() { ClearSlot(m_pMainDlg, m_pMainDlg->m_
 int CShowDisplayThread::Run() {
     COrbicast5Dlg* dlg = m_pMainDlg;
     const char* a = m_strAddress.c_str();
-    if (GetWithRetries(&COrbicast5Dlg::IsSlideshowExecuting, dlg, a) == 1 &&
-        SetWithRetries(&COrbicast5Dlg::SetSlideshowStop, dlg, a))
-        PollFor(&COrbicast5Dlg::IsSlideshowExecuting, dlg, a, 0, 10, 1000);
-    if (GetWithRetries(&COrbicast5Dlg::IsInputLAN, dlg, a) != kInputLan &&
-        SetWithRetries(&COrbicast5Dlg::SetInputLAN, dlg, a))
-        PollFor(&COrbicast5Dlg::IsInputLAN, dlg, a, kInputLan, 3, 500);
+    const volatile int* stop = &m_bStop;
+    if (GetWithRetries(&COrbicast5Dlg::IsSlideshowExecuting, dlg, a, stop) == 1 &&
+        SetWithRetries(&COrbicast5Dlg::SetSlideshowStop, dlg, a, stop))
+        PollFor(&COrbicast5Dlg::IsSlideshowExecuting, dlg, a, 0, 10, 1000, stop);
+    if (GetWithRetries(&COrbicast5Dlg::IsInputLAN, dlg, a, stop) != kInputLan &&
+        SetWithRetries(&COrbicast5Dlg::SetInputLAN, dlg, a, stop))
+        PollFor(&COrbicast5Dlg::IsInputLAN, dlg, a, kInputLan, 3, 500, stop);
 
     int code = 0;
     if (dlg->m_nDisplayMode == 1) code = 1;
     else if (dlg->m_nDisplayMode == 4 && dlg->m_nDisplayPosition >= 1 && dlg->m_nDisplayPosition <= 4)
         code = 3 + dlg->m_nDisplayPosition;
-    if (code != 0 && dlg->m_pEngineSocket) {
+    if (code != 0 && dlg->m_pEngineSocket && !m_bStop) {
         // The main thread owns the engine connection: it sends the command there.
         EngineCommand play = EnginePlayCommand(m_strAddress, code);
         if (play.text.size() <= 127 && !EncodeEngineMessage(play.text).empty()) {
@@ -85,6 +94,8 @@ int CStatusCheckThread::Run() {
     }
     if (!s) {
         endEarly(1);
+    } else if (m_bStop) {
+        // stopped before the connect: nothing more
     } else if (!s->Connect(m_strAddress.c_str(), kControlPort)) {
         endEarly(2);
     } else {
@@ -95,11 +106,13 @@ int CStatusCheckThread::Run() {
                      {kItemPresenterMode, WM_STATUSCHECK_PRESENTERMODE},
                      {kItemSlideshow, WM_STATUSCHECK_SLIDESHOW}};
         for (const auto& item : items) {
+            if (m_bStop) break;
             unsigned char request[kControlRequestSize];
             BuildControlRequest(item.item, kActionGet, 0, request);
             s->StartTimeout();
             int sent = s->Send(request, sizeof(request));
             s->KillTimeout();
+            if (m_bStop) break;
             if (sent == SOCKET_ERROR) {
                 endEarly(3);
                 break;
@@ -123,7 +136,7 @@ int CStatusCheckThread::Run() {
         s->Close();
         delete s;
     }
-    ::PostMessageA(main, WM_NOTIFY_UPDATE_STATUSCHECK, (WPARAM)i, 0);
+    if (!m_bStop) ::PostMessageA(main, WM_NOTIFY_UPDATE_STATUSCHECK, (WPARAM)i, 0);
     ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 0, 0);
     return 0;
 }

@@ -104,4 +104,7 @@ void COrbicast5Dlg::DisconnectAll() {
         WlanExit();
     }
     DeleteTemporaryAddress();
+    // A join or a switch whose link never came up is undone too.
+    DeleteJoinedProfile();
+    RestoreSwitchedAdapter();
 }

@@ -3,6 +3,83 @@
 #include "AsynSvSk.h"
 #include "EngineProcess.h"
 #include "../app/SkinDialog.h"
+#include "ConnectThread.h"
+#include "EngineLog.h"
+#include "ProjectorThreads.h"
+#include <algorithm>
+
+void COrbicast5Dlg::KeepWorkerHandle(CWinThread* thread) {
+    if (!thread || !thread->m_hThread) return;
+    HANDLE own = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), thread->m_hThread, ::GetCurrentProcess(), &own, SYNCHRONIZE, FALSE,
+                           0))
+        return;
+    std::lock_guard<std::mutex> hold(m_threadSlotLock);
+    // Threads that have ended need no wait.
+    auto ended = [](HANDLE h) {
+        if (::WaitForSingleObject(h, 0) != WAIT_OBJECT_0) return false;
+        ::CloseHandle(h);
+        return true;
+    };
+    m_arrWorkerHandle.erase(std::remove_if(m_arrWorkerHandle.begin(), m_arrWorkerHandle.end(), ended),
+                            m_arrWorkerHandle.end());
+    m_arrWorkerHandle.push_back(own);
+}
+
+BOOL COrbicast5Dlg::StopWorkerThreads() {
+    m_bExiting = 1;
+    std::vector<HANDLE> handles;
+    {
+        std::lock_guard<std::mutex> hold(m_threadSlotLock);
+        if (m_pConnectThread) m_pConnectThread->m_bCancel = 1;
+        for (int i = 0; i < 12; ++i) {
+            if (m_pModelCheckThread[i]) m_pModelCheckThread[i]->m_bStop = 1;
+            if (m_pStatusCheckThread[i]) m_pStatusCheckThread[i]->m_bStop = 1;
+            if (m_pShowDisplayThread[i]) m_pShowDisplayThread[i]->m_bStop = 1;
+        }
+        handles.swap(m_arrWorkerHandle);
+    }
+    // A model check sends its report: sent messages are let through (and dropped) while waiting.
+    DWORD start = ::GetTickCount();
+    while (!handles.empty()) {
+        DWORD spent = ::GetTickCount() - start;
+        if (spent >= kWorkerStopBoundMs) break;
+        DWORD n = handles.size() < MAXIMUM_WAIT_OBJECTS ? (DWORD)handles.size() : MAXIMUM_WAIT_OBJECTS - 1;
+        DWORD r = ::MsgWaitForMultipleObjects(n, handles.data(), FALSE, kWorkerStopBoundMs - spent, QS_SENDMESSAGE);
+        if (r < WAIT_OBJECT_0 + n) {
+            ::CloseHandle(handles[r - WAIT_OBJECT_0]);
+            handles.erase(handles.begin() + (r - WAIT_OBJECT_0));
+        } else if (r == WAIT_OBJECT_0 + n) {
+            MSG msg;
+            ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        } else if (r != WAIT_TIMEOUT) {
+            break;
+        }
+    }
+    if (handles.empty()) return TRUE;
+    // Left to the process end; the dialog outlives the wait and nothing it owns is freed under them.
+    EngineLog(this, 2, "StopWorkerThreads : %u thread(s) still running", (unsigned)handles.size());
+    for (HANDLE h : handles) ::CloseHandle(h);
+    return FALSE;
+}
+
+namespace {
+// A system message box: a dialog with the box's text control.
+BOOL CALLBACK EndMessageBox(HWND window, LPARAM) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    char name[16] = {0};
+    if (process != ::GetCurrentProcessId() || !::GetClassNameA(window, name, sizeof(name)) ||
+        std::string(name) != "#32770" || !::GetDlgItem(window, 0xFFFF))
+        return TRUE;
+    // The answer that changes nothing: Cancel, No, else OK.
+    int answer = ::GetDlgItem(window, IDCANCEL) ? IDCANCEL : ::GetDlgItem(window, IDNO) ? IDNO : IDOK;
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), (LPARAM)::GetDlgItem(window, answer));
+    return TRUE;
+}
+}  // namespace
+
+void COrbicast5Dlg::EndOwnMessageBoxes() { ::EnumWindows(EndMessageBox, 0); }
 
 void COrbicast5Dlg::AppExit() {
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::AppExit", 255, this);
@@ -26,6 +103,9 @@ void COrbicast5Dlg::AppExit() {
         delete m_pListenSocket;
         m_pListenSocket = nullptr;
     }
+    EndOwnMessageBoxes();
+    m_bWorkersLeft = !StopWorkerThreads();
+    DeleteKeyFiles();
     EndWpaHelper();
     EndProcessesNamed("Vellmark.exe", 0);
     KillTimer(2);
@@ -36,7 +116,7 @@ void COrbicast5Dlg::AppExit() {
         m_SystemTray.DestroyWindow();
     }
 
-    DeleteTemporaryAddress();
+    DeleteTemporaryAddresses();
     TerminateCustomizeItems();
     ShowWindow(SW_HIDE);
     if (m_hEngineProcess) {
@@ -55,6 +135,9 @@ void COrbicast5Dlg::AppExit() {
         DisconnectWirelessLAN();
         m_bWirelessConnected = 0;
     }
+    // An attempt that never brought the link up leaves no profile and no switch behind.
+    DeleteJoinedProfile();
+    RestoreSwitchedAdapter();
     WlanExit();
     if (m_hWlanDll) {
         AfxFreeLibrary(m_hWlanDll);

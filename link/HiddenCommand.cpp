@@ -1,7 +1,9 @@
 #include "HiddenCommand.h"
+#include "../app/PlatformCalls.h"
 #include <vector>
 
-BOOL StartHiddenCommand(const std::string& line, DWORD* exitCode, DWORD waitMs) {
+namespace {
+BOOL StartHidden(const char* application, const std::string& line, DWORD* exitCode, DWORD waitMs) {
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESHOWWINDOW;
@@ -9,7 +11,7 @@ BOOL StartHiddenCommand(const std::string& line, DWORD* exitCode, DWORD waitMs) 
     PROCESS_INFORMATION pi{};
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
-    if (!::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+    if (!::CreateProcessA(application, buffer.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
                           &si, &pi))
         return FALSE;
     if (exitCode) {
@@ -19,4 +21,11 @@ BOOL StartHiddenCommand(const std::string& line, DWORD* exitCode, DWORD waitMs) 
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return TRUE;
+}
+}  // namespace
+
+BOOL StartNetshCommand(const std::string& line, DWORD* exitCode, DWORD waitMs) {
+    std::string program = Platform().NetshPath();
+    if (program.empty()) return FALSE;
+    return StartHidden(program.c_str(), line, exitCode, waitMs);
 }

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <string>
 
-// Starts a command line hidden. With exitCode, waits up to waitMs for it and
-// gives its exit code (STILL_ACTIVE when it did not end in time).
-BOOL StartHiddenCommand(const std::string& line, DWORD* exitCode, DWORD waitMs = 0);
+// Starts netsh hidden: the system folder's program by its full path (never one
+// found beside the program or in the current folder), with the command line as
+// given. With exitCode, waits up to waitMs for it and gives its exit code
+// (STILL_ACTIVE when it did not end in time).
+BOOL StartNetshCommand(const std::string& line, DWORD* exitCode, DWORD waitMs = 0);

@@ -50,6 +50,7 @@ ItemAnswer Ask(const std::string& address, unsigned port, uint16_t item, const v
 typedef DWORD(WINAPI* IcmpSendEchoFn)(HANDLE, IPAddr, LPVOID, WORD, PIP_OPTION_INFORMATION, LPVOID, DWORD, DWORD);
 typedef HANDLE(WINAPI* IcmpCreateFileFn)();
 typedef BOOL(WINAPI* IcmpCloseHandleFn)(HANDLE);
+const DWORD kWebProbeLimitMs = 3000;
 }  // namespace
 
 CModelCheckThread::~CModelCheckThread() {
@@ -76,7 +77,8 @@ BOOL CModelCheckThread::Ping(const std::string& address) {
         std::memset(data, 0xAA, sizeof(data));
         const DWORD replySize = 92;
         void* reply = std::malloc(replySize);
-        for (int i = 0; reply && i < 3 && !reachable; ++i) {
+        // Each try is bounded by its own time-out; a stop is seen between tries.
+        for (int i = 0; reply && i < 3 && !reachable && (i == 0 || !m_bStop); ++i) {
             DWORD n = sendEcho(handle, target, data, sizeof(data), nullptr, reply, replySize, 3000);
             const ICMP_ECHO_REPLY* r = static_cast<const ICMP_ECHO_REPLY*>(reply);
             // An ICMP error (unreachable, time exceeded) also comes back as a reply.
@@ -91,6 +93,7 @@ BOOL CModelCheckThread::Ping(const std::string& address) {
 }
 
 int CModelCheckThread::ProbeWebServer() {
+    if (m_bStop) return -1;
     {
         CBridgeSocket s;
         if (!s.Create()) return -1;
@@ -107,6 +110,7 @@ int CModelCheckThread::ProbeWebServer() {
     auto openUrl = (decltype(&::InternetOpenUrlA))::GetProcAddress(wininet, "InternetOpenUrlA");
     auto query = (decltype(&::HttpQueryInfoA))::GetProcAddress(wininet, "HttpQueryInfoA");
     auto close = (decltype(&::InternetCloseHandle))::GetProcAddress(wininet, "InternetCloseHandle");
+    auto setOption = (decltype(&::InternetSetOptionA))::GetProcAddress(wininet, "InternetSetOptionA");
     int status = 0;
     // Direct, and never from a cache: a proxy or a stored page would answer for the projector.
     HINTERNET session =
@@ -114,6 +118,14 @@ int CModelCheckThread::ProbeWebServer() {
             ? open("Orbicast5Session", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0)
             : nullptr;
     if (session) {
+        // The cut-off of the control port's exchanges, for the connect, the request and the answer.
+        DWORD limit = kWebProbeLimitMs;
+        if (setOption)
+            for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                                 INTERNET_OPTION_RECEIVE_TIMEOUT})
+                setOption(session, option, &limit, sizeof(limit));
+    }
+    if (session && !m_bStop) {
         std::string url = "http://" + m_strAddress + "/";
         HINTERNET file = openUrl(session, url.c_str(), nullptr, 0,
                                  INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
@@ -125,8 +137,8 @@ int CModelCheckThread::ProbeWebServer() {
                 status = (int)code;
             close(file);
         }
-        close(session);
     }
+    if (session) close(session);
     ::FreeLibrary(wininet);
     return status;
 }
@@ -200,6 +212,7 @@ int CModelCheckThread::Run() {
     };
 
     if (!Ping(a)) {
+        if (m_bStop) return stopRule();
         Log(dlg, "Ping fail(%d) : %s", i, a.c_str());
         if (m_bStop) return stopRule();
         report();
@@ -270,6 +283,7 @@ int CModelCheckThread::Run() {
 
     if (!modelKnown) {
         int status = ProbeWebServer();
+        if (m_bStop) return stopRule();
         if (status < 0) {
             t.nModelType = -1;
             Log(dlg, "ModelCheckThread(%d) : WebServer not reachable", i);

@@ -13,6 +13,7 @@ public:
     COrbicast5Dlg* m_pMainDlg = nullptr;
     int m_nIndex = 0;
     std::string m_strAddress;  // dotted
+    volatile int m_bStop = 0;  // set by the main thread: end without a report
 };
 
 // Checks one target over its control port before the engine connects to it:
@@ -23,7 +24,6 @@ public:
     ~CModelCheckThread() override;
     int Run() override;
 
-    volatile int m_bStop = 0;
     int m_nAttempt = 0;     // the dialog's check number when it was started
     unsigned m_nLayout = 0; // the target list's layout its copy was taken from
 

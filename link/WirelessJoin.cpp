@@ -6,6 +6,7 @@
 #include "EngineWire.h"
 #include "ScopedLibrary.h"
 #include "../libs/OC_WLANdll/APInfo.h"
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -85,14 +86,15 @@ BOOL COrbicast5Dlg::IsVEXTREL2Service() {
 
 void COrbicast5Dlg::KeepWpaHelper(HANDLE process, HANDLE thread) {
     if (!process && !thread) return;
-    // An earlier helper is still ended by its name when the network is left.
-    if (m_hHelperProcess) ::CloseHandle(m_hHelperProcess);
-    if (m_hHelperThread) ::CloseHandle(m_hHelperThread);
+    // One helper at a time: a second join ends the earlier one.
+    EndWpaHelper();
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
     m_hHelperProcess = process;
     m_hHelperThread = thread;
 }
 
 void COrbicast5Dlg::EndWpaHelper() {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
     if (m_hHelperProcess) {
         if (::WaitForSingleObject(m_hHelperProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(m_hHelperProcess, 0);
         ::CloseHandle(m_hHelperProcess);
@@ -102,6 +104,52 @@ void COrbicast5Dlg::EndWpaHelper() {
         ::CloseHandle(m_hHelperThread);
         m_hHelperThread = nullptr;
     }
+}
+
+void COrbicast5Dlg::KeepJoinedAdapter(int index) {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    m_nJoinedAdapter = index;
+}
+
+int COrbicast5Dlg::JoinedAdapter() {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    return m_nJoinedAdapter;
+}
+
+void COrbicast5Dlg::DeleteJoinedProfile() {
+    int joined = JoinedAdapter();
+    if (joined < 0) return;
+    DeleteWirelessProfile(joined);
+    KeepJoinedAdapter(-1);
+}
+
+void COrbicast5Dlg::KeepKeyFile(const std::string& path) {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    m_arrKeyFile.push_back(path);
+}
+
+BOOL COrbicast5Dlg::DeleteKeyFile(const std::string& path) {
+    BOOL gone = FALSE;
+    for (int attempt = 0; attempt < 2 && !gone; ++attempt) {
+        if (attempt) ::Sleep(100);
+        gone = ::DeleteFileA(path.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    if (!gone) {
+        EngineLog(this, 2, "DeleteFile(%s) failed (%lu)", path.c_str(), ::GetLastError());
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    m_arrKeyFile.erase(std::remove(m_arrKeyFile.begin(), m_arrKeyFile.end(), path), m_arrKeyFile.end());
+    return TRUE;
+}
+
+void COrbicast5Dlg::DeleteKeyFiles() {
+    CAddressList files;
+    {
+        std::lock_guard<std::mutex> hold(m_pcChangeLock);
+        files = m_arrKeyFile;
+    }
+    for (const std::string& path : files) DeleteKeyFile(path);
 }
 
 void COrbicast5Dlg::DisconnectWirelessLAN() {
@@ -114,16 +162,14 @@ void COrbicast5Dlg::DisconnectWirelessLAN() {
     if (locked) ::ReleaseMutex(m_hSessionListMutex);
 
     DeleteTemporaryAddress();
-    std::string switched;
-    {
-        std::lock_guard<std::mutex> lock(m_savedAddressLock);
-        if (m_bSwitchedToDhcp) switched = m_strSwitchedAdapterKey;
-    }
-    // The adapter that was switched, whichever is current now.
-    if (!switched.empty()) RestoreStaticAddresses(switched.c_str());
+    RestoreSwitchedAdapter();
 
-    if (m_nCurrentAdapter >= 32) return;
-    const stAdapterInfo& adapter = m_AdapterInfo[m_nCurrentAdapter];
+    // The adapter that was joined, whichever is current now.
+    int joined = JoinedAdapter();
+    int index = joined >= 0 && joined < 32 ? joined : m_nCurrentAdapter;
+    if (index >= 32) return;
+    KeepJoinedAdapter(-1);
+    const stAdapterInfo& adapter = m_AdapterInfo[index];
     if (m_bVistaOrLater) {
         Wlan2Library lib;
         if (GuidFn disconnect = lib.Get<GuidFn>("OC_WLAN_Disconect")) disconnect(adapter.szGuid);

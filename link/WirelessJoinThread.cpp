@@ -40,7 +40,7 @@ void CConnectThread::NativeJoin() {
     }
     if (!connected) {
         Log("ConnectFail(6)");
-        return FailureEnd();
+        return FailureEnd();  // the stored profile is deleted as the thread ends
     }
     m_dwLinkWaitStart = ::GetTickCount();
     PostThreadMessage(kStepLinkWait, 0, 0);
@@ -52,11 +52,24 @@ BOOL CConnectThread::WriteWirelessProfile(const std::string& guid, int networkTy
     if (xml.empty() || xml.size() >= kProfileBuffer) return FALSE;
     std::string path;
     if (!WritePrivateTempFile("ocw", ".xml", xml, &path)) return FALSE;
-    // The file holds the key in the clear: gone as soon as the library has read it.
-    CTempFileRemover remove(path);
-    CScopedLibrary lib("OC_WLANdll2.dll");
-    SetProfileFn store = lib.Bind<SetProfileFn>("OC_WLAN_SetProfile");
-    return store && store(guid.c_str(), path.c_str()) != 0;
+    // The file holds the key in the clear: gone as soon as the library has read it,
+    // and known to the main dialog until then.
+    if (m_pMainDlg) m_pMainDlg->KeepKeyFile(path);
+    BOOL stored = FALSE;
+    {
+        CScopedLibrary lib("OC_WLANdll2.dll");
+        SetProfileFn store = lib.Bind<SetProfileFn>("OC_WLAN_SetProfile");
+        stored = store && store(guid.c_str(), path.c_str()) != 0;
+    }
+    if (m_pMainDlg)
+        m_pMainDlg->DeleteKeyFile(path);
+    else
+        ::DeleteFileA(path.c_str());
+    if (stored && m_pMainDlg) {
+        m_bProfileStored = 1;
+        m_pMainDlg->KeepJoinedAdapter(m_nAdapterIndex);
+    }
+    return stored;
 }
 
 void CConnectThread::LegacyJoin() {
@@ -99,6 +112,7 @@ BOOL CConnectThread::StartWpaHelper(const std::string& adapterKey, const std::st
     if (!wireless::FitsNetworkBlock(ssid) || !wireless::FitsNetworkBlock(key)) return FALSE;
     DeleteHelperFile();
     if (!WritePrivateTempFile("ocn", ".conf", wireless::NetworkBlock(ssid, key), &m_strHelperFile)) return FALSE;
+    if (m_pMainDlg) m_pMainDlg->KeepKeyFile(m_strHelperFile);
     std::string command = wireless::HelperCommandLine(adapterKey, m_strHelperFile);
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
@@ -109,12 +123,24 @@ BOOL CConnectThread::StartWpaHelper(const std::string& adapterKey, const std::st
                          &process)) {
         m_hHelperProcess = process.hProcess;
         m_hHelperThread = process.hThread;
+        // The main dialog owns it from its start (and ends an earlier one).
+        if (m_pMainDlg) m_pMainDlg->KeepWpaHelper(process.hProcess, process.hThread);
     }
     return TRUE;
 }
 
 void CConnectThread::DeleteHelperFile() {
     if (m_strHelperFile.empty()) return;
-    ::DeleteFileA(m_strHelperFile.c_str());
+    if (m_pMainDlg)
+        m_pMainDlg->DeleteKeyFile(m_strHelperFile);  // kept for the exit when it stays
+    else
+        ::DeleteFileA(m_strHelperFile.c_str());
     m_strHelperFile.clear();
+}
+
+void CConnectThread::DeleteUnjoinedProfile() {
+    if (!m_bProfileStored || !m_pMainDlg) return;
+    m_bProfileStored = 0;
+    m_pMainDlg->DeleteWirelessProfile(m_nAdapterIndex);
+    if (m_pMainDlg->JoinedAdapter() == m_nAdapterIndex) m_pMainDlg->KeepJoinedAdapter(-1);
 }

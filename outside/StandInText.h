@@ -17,6 +17,20 @@ inline std::vector<std::string> Split(const std::string& s, char sep) {
     return out;
 }
 
+// 64-bit FNV-1a of the bytes, 16 lower-case hex digits: a record of a secret
+// that does not hold it.
+inline std::string Digest(const std::string& bytes) {
+    unsigned long long h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) out[i] = digits[h & 15];
+    return out;
+}
+
 // Upper-case hex digits, two per byte, nothing between.
 inline std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";

@@ -1,7 +1,8 @@
 // Stand-in for the wireless helper program ("Vellmark.exe -i <adapter> -c <file>").
 // Appends to "Vellmark.calls" in its current folder its command line, its
-// arguments one a line and the bytes of the file given after -c, then runs
-// until it is ended.
+// arguments one a line and a digest of the file given after -c (which holds
+// a network key: never copied), then runs until it is ended.
+#include "../StandInText.h"
 #include <windows.h>
 #include <cstdlib>
 #include <string>
@@ -35,7 +36,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         record += std::string("arg: ") + __argv[i] + "\r\n";
         if (std::string(__argv[i]) == "-c" && i + 1 < __argc) file = __argv[i + 1];
     }
-    if (file) record += std::string("file:\r\n") + FileText(file);
+    if (file) record += std::string("file digest: ") + standin::Digest(FileText(file)) + "\r\n";
     Append(record);
     for (;;) ::Sleep(INFINITE);
 }

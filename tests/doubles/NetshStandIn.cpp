@@ -1,5 +1,6 @@
 // netsh stand-in: appends its arguments, one line per run, to netsh-log.txt
-// beside itself, after a short pause so a caller that does not wait shows.
+// beside itself, after a short pause so a caller that does not wait shows;
+// exits 0, or 1 for a line holding the text of netsh-fail.txt beside it.
 #include <windows.h>
 #include <cstring>
 #include <string>
@@ -20,5 +21,16 @@ int main() {
         ::WriteFile(f, line.data(), (DWORD)line.size(), &written, nullptr);
         ::CloseHandle(f);
     }
-    return line.find(" static ") != std::string::npos ? 0 : 1;
+    // A line holding a text of netsh-fail.txt (beside it) fails with exit code 1.
+    std::string failing = log.substr(0, log.size() - std::string("netsh-log.txt").size()) + "netsh-fail.txt";
+    HANDLE rules = ::CreateFileA(failing.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (rules == INVALID_HANDLE_VALUE) return 0;
+    char text[512] = {0};
+    DWORD got = 0;
+    ::ReadFile(rules, text, sizeof(text) - 1, &got, nullptr);
+    ::CloseHandle(rules);
+    std::string pattern(text, got);
+    while (!pattern.empty() && (pattern.back() == '\n' || pattern.back() == '\r')) pattern.pop_back();
+    return !pattern.empty() && line.find(pattern) != std::string::npos ? 1 : 0;
 }

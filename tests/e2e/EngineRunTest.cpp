@@ -399,3 +399,19 @@ TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
     EXPECT_EQ(2, count("WindowProc(WM_NOTIFY_SOUNDSTOP)")) << "both reports reached the window";
     CloseAndWait(p, w, 30000);
 }
+
+TEST_F(EngineRun, AWindowCloseFromInsideTheSoundNoticeEndsTheNoticeAndTheProgram) {
+    CopyBeside("Vudorevid.exe");
+    std::ofstream(script) << "connect|send|60000\n";
+    PROCESS_INFORMATION p = Start();
+    HWND w = WaitForWindow(p.dwProcessId);
+    ASSERT_NE(nullptr, w);
+    std::vector<HWND> sound = Notices(p.dwProcessId, "stopped the sound", 15000);
+    ASSERT_EQ(1u, sound.size());
+    // The main thread runs the notice's loop: that loop dispatches the close.
+    ::PostMessageA(w, WM_CLOSE, 0, 0);
+    DWORD ended = ::WaitForSingleObject(p.hProcess, 20000);
+    if (ended != WAIT_OBJECT_0)
+        for (HWND h : Notices(p.dwProcessId, "stopped the sound", 1)) ::PostMessageA(h, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, ended) << "the notice outlived the exit";
+}

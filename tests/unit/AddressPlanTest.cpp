@@ -105,8 +105,12 @@ TEST(AddressPlan, RestoreIsStaticThenAddressesThenGateways) {
               NetshRestoreCommands("LAN", {"10.0.0.5", "172.16.0.5", "172.17.0.5"}, {"255.0.0.0", "255.255.0.0"},
                                    {"10.0.0.1", "10.0.0.2"}, {"0"}, &rejected));
     EXPECT_EQ(0, rejected);
-    EXPECT_EQ((std::vector<std::string>{"netsh interface ip add address \"LAN\" gateway=10.0.0.1 gwmetric=0"}),
-              NetshRestoreCommands("LAN", {"bad"}, {"255.0.0.0"}, {"10.0.0.1"}, {"0"}, &rejected));
+    // A refused "static" line stops the restore: nothing is added after it.
+    EXPECT_TRUE(NetshRestoreCommands("LAN", {"bad"}, {"255.0.0.0"}, {"10.0.0.1"}, {"0"}, &rejected).empty());
+    EXPECT_EQ(1, rejected);
+    EXPECT_EQ((std::vector<std::string>{"netsh interface ip set address \"LAN\" static 10.0.0.5 255.0.0.0"}),
+              NetshRestoreCommands("LAN", {"10.0.0.5", "bad"}, {"255.0.0.0", "255.255.0.0"}, {"10.0.0.1"}, {"0"},
+                                   &rejected));
     EXPECT_EQ(1, rejected);
     EXPECT_TRUE(NetshRestoreCommands("LAN", {}, {"255.0.0.0"}, {}, {}, &rejected).empty());
 }

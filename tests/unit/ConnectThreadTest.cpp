@@ -1,3 +1,4 @@
+#include "ExitChecks.h"
 #include "ProjectorSimFixture.h"
 #include "app/DottedAddress.h"
 #include "app/Messages.h"
@@ -328,22 +329,9 @@ TEST_F(ConnectThread, AHiddenConnectingPanelGetsARowPerTargetAVisibleOneKeepsIts
 }
 
 TEST_F(ConnectThread, FixedSettingsSurviveASecondAttemptAndAreRestoredInOrder) {
+    OwnNetshPlatform platform(dir.path());
     const char* key = dlg.m_AdapterInfo[0].szKey;
-    std::string path = std::string("SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters\\Interfaces\\") + key;
-    HKEY h = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                               nullptr, &h, nullptr));
-    auto multi = [&](const char* name, const char* data, DWORD size) {
-        ::RegSetValueExA(h, name, 0, REG_MULTI_SZ, (const BYTE*)data, size);
-    };
-    multi("IPAddress", "10.0.0.5\0" "172.16.0.5\0", 21);
-    multi("SubnetMask", "255.0.0.0\0" "255.255.0.0\0", 23);
-    multi("DefaultGateway", "10.0.0.1\0", 10);
-    multi("DefaultGatewayMetric", "0\0", 3);
-    ::RegCloseKey(h);
-    NetshLogLock netshLock;
-    std::string netshLog = ProgramFolder() + "netsh-log.txt";
-    ::DeleteFileA(netshLog.c_str());
+    FixedSettingsKey settings(key);
 
     CConnectThread first, second;
     for (CConnectThread* t : {&first, &second}) {
@@ -358,19 +346,56 @@ TEST_F(ConnectThread, FixedSettingsSurviveASecondAttemptAndAreRestoredInOrder) {
     ::Sleep(500);
     EXPECT_EQ((Strings{"10.0.0.5", "172.16.0.5"}), dlg.m_arrSavedIPAddress);
 
-    dlg.RestoreStaticAddresses(key);
-    EXPECT_EQ("netsh interface ip set address \"Local Area Connection\" dhcp\r\n"
-              "netsh interface ip set address \"Local Area Connection\" static 10.0.0.5 255.0.0.0\r\n"
-              "netsh interface ip add address \"Local Area Connection\" 172.16.0.5 255.255.0.0\r\n"
-              "netsh interface ip add address \"Local Area Connection\" gateway=10.0.0.1 gwmetric=0\r\n",
-              ReadFileText(netshLog));
+    EXPECT_TRUE(dlg.RestoreStaticAddresses(key));
+    EXPECT_EQ(FixedSettingsKey::SwitchAndRestoreLines("Local Area Connection"), platform.NetshLog());
     std::string log = Log();
     EXPECT_NE(std::string::npos, log.find("static 10.0.0.5 255.0.0.0 : exit code 0")) << log;
-    EXPECT_NE(std::string::npos, log.find("gwmetric=0 : exit code 1"));
+    EXPECT_NE(std::string::npos, log.find("gwmetric=0 : exit code 0"));
     EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
     EXPECT_TRUE(dlg.m_arrSavedIPAddress.empty());
-    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
-    ::DeleteFileA(netshLog.c_str());
+}
+
+TEST_F(ConnectThread, ARestoreStopsAtAFailedLineAndKeepsTheSavedSettingsOneAdapterIsSwitchedAtATime) {
+    OwnNetshPlatform platform(dir.path());
+    auto logged = [&](const std::string& line) {
+        return window.PumpUntil([&] { return platform.NetshLog().find(line) != std::string::npos; }, 5000);
+    };
+    const char* key = dlg.m_AdapterInfo[0].szKey;
+    const char* otherKey = "{00000000-0000-0000-0000-0000000000FF}";
+    std::strcpy(dlg.m_AdapterInfo[1].szKey, otherKey);
+    std::strcpy(dlg.m_AdapterInfo[1].szConnectionName, "Wireless Network Connection");
+    dlg.m_nAdapterCount = 2;
+    FixedSettingsKey settings(key), otherSettings(otherKey);
+    CConnectThread first, second;
+    for (CConnectThread* t : {&first, &second}) {
+        t->m_pMainDlg = &dlg;
+        t->m_nNetworkType = 2;
+    }
+    first.m_strAdapterKey = key;
+    second.m_strAdapterKey = otherKey;
+    first.SwitchToDhcpIfStatic(true, false);
+    ASSERT_TRUE(logged("\"Local Area Connection\" dhcp"));
+
+    platform.FailLinesWith(" static ");
+    EXPECT_FALSE(dlg.RestoreStaticAddresses(key));
+    EXPECT_EQ(std::string::npos, platform.NetshLog().find("add address")) << "nothing is added after a failed line";
+    EXPECT_NE(std::string::npos, Log().find("static 10.0.0.5 255.0.0.0 : exit code 1"));
+    EXPECT_EQ(1, dlg.m_bSwitchedToDhcp);
+    EXPECT_EQ((Strings{"10.0.0.5", "172.16.0.5"}), dlg.m_arrSavedIPAddress) << "kept for another try";
+
+    // Another adapter's switch first puts this one back; while that fails, it is not switched.
+    second.SwitchToDhcpIfStatic(true, false);
+    EXPECT_EQ(key, dlg.m_strSwitchedAdapterKey);
+    EXPECT_NE(std::string::npos, Log().find(std::string("CheckAdapterDhcp : ") + key + " is still switched"));
+    platform.FailLinesWith("");
+    second.SwitchToDhcpIfStatic(true, false);
+    EXPECT_EQ(otherKey, dlg.m_strSwitchedAdapterKey);
+    EXPECT_EQ((Strings{"10.0.0.5", "172.16.0.5"}), dlg.m_arrSavedIPAddress) << "the second adapter's own";
+    ASSERT_TRUE(logged("\"Wireless Network Connection\" dhcp"));
+    std::string lines = platform.NetshLog();
+    std::string restored = FixedSettingsKey::RestoreLines("Local Area Connection");
+    EXPECT_NE(std::string::npos, lines.find(restored));
+    EXPECT_LT(lines.find(restored), lines.find("\"Wireless Network Connection\" dhcp"));
 }
 
 // Inside a namespace whose only adapter holds 10.210.0.1/24.
@@ -380,6 +405,24 @@ protected:
         std::string key = AdapterOf("10.210.0.1", &index);
         ASSERT_FALSE(key.empty()) << "no adapter with 10.210.0.1";
         std::strcpy(dlg.m_AdapterInfo[0].szKey, key.c_str());
+    }
+    // Starts a wired attempt (kind 1) that adds a temporary address at once for a projector outside the subnet.
+    void StartAddingAtOnce(const char* projector) {
+        CConnectThread* thread = AfxBeginThread<CConnectThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(nullptr, thread);
+        dlg.KeepWorkerHandle(thread);
+        thread->m_pMainDlg = &dlg;
+        thread->m_strAdapterKey = dlg.m_AdapterInfo[0].szKey;
+        thread->m_strProjectorAddress = projector;
+        thread->m_strProjectorMask = "255.255.255.0";
+        thread->m_nConnectKind = 1;
+        thread->m_bAddAddressWithoutAsking = 1;
+        {
+            std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+            dlg.m_pConnectThread = thread;
+        }
+        theOrbicastApp()->m_bConnectThreadRunning = 1;
+        thread->ResumeThread();
     }
     DWORD index = 0;
 };
@@ -475,16 +518,7 @@ TEST_F(ConnectNs, AddedAtOnceTheNextCandidateIsTriedWhenOneIsRefused) {
     AddTarget("10.211.0.10");
     stConnectIpData t = dlg.m_arrConnectTarget[0];
     dlg.m_arrConnectTarget.SetAt(0, t);
-    CConnectThread* thread = AfxBeginThread<CConnectThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    ASSERT_NE(nullptr, thread);
-    thread->m_pMainDlg = &dlg;
-    thread->m_strAdapterKey = dlg.m_AdapterInfo[0].szKey;
-    thread->m_strProjectorAddress = "10.211.0.10";
-    thread->m_strProjectorMask = "255.255.255.0";
-    thread->m_nConnectKind = 1;
-    thread->m_bAddAddressWithoutAsking = 1;
-    theOrbicastApp()->m_bConnectThreadRunning = 1;
-    thread->ResumeThread();
+    StartAddingAtOnce("10.211.0.10");
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 60000));
     EXPECT_TRUE(Result());
     EXPECT_EQ((Strings{"10.211.0.61", "10.211.0.62"}), platform.added);
@@ -504,4 +538,31 @@ TEST_F(ConnectNs, TheAddressOfTheProjectorsSubnetIsFoundOnTheNamedAdapterOnly) {
     EXPECT_EQ(0u, outMask);
     ParseDottedAddress("10.210.0.77", &projector);
     EXPECT_FALSE(dlg.GetCurrentAddress2("{00000000-0000-0000-0000-000000000000}", projector, mask, &address, &outMask));
+}
+
+TEST_F(ConnectNs, ATemporaryAddressAddedJustBeforeTheCloseIsDeletedByTheExit) {
+    AddressPlatform platform;
+    platform.arpAnswerAt = 1 << 30;  // the projector never answers
+    AddTarget("10.211.0.10");
+    StartAddingAtOnce("10.211.0.10");
+    // No message is handled: the address's report is still queued when the exit runs.
+    for (DWORD start = ::GetTickCount(); platform.arps == 0 && ::GetTickCount() - start < 30000;) ::Sleep(20);
+    ASSERT_GT(platform.arps, 0) << "the address was added and the ARP wait runs";
+    EXPECT_EQ(0u, dlg.m_dwNteContext);
+
+    dlg.AppExit();
+    EXPECT_EQ((std::vector<ULONG>{0x101}), platform.deleted);
+    EXPECT_TRUE(dlg.m_arrNteContext.empty());
+    EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+}
+
+TEST_F(ConnectNs, AModelCheckInItsPingEndsInsideTheExit) {
+    FakePlatform platform;
+    // On the adapter's subnet, where nothing answers: every echo waits out its time-out.
+    AddTarget("10.210.0.77");
+    dlg.StartModelCheck(0, "10.210.0.77");
+    ASSERT_TRUE(window.PumpUntil([&] { return Log().find("ModelCheckThread(0) : 10.210.0.77") != std::string::npos; },
+                                 5000));
+    ExpectTheExitEndsModelCheck0(dlg, window, dir);
+    EXPECT_EQ(std::string::npos, Log().find("Ping fail(0)"));
 }

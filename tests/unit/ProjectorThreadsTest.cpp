@@ -188,3 +188,31 @@ TEST_F(ProjectorThreads, AQueryToAProjectorThatIsGoneEndsWithinTheCutOff) {
     EXPECT_GE(took, 5800u) << "each waits its 3000 ms for the answer";
     EXPECT_LT(took, 9000u);
 }
+
+TEST_F(ProjectorThreads, TheExitStopsAShowDisplayThatPollsTheSlideshowWithoutItsPlay) {
+    // The slideshow reads as running for 20 reads after the stop: ten polls a second apart.
+    SimProjector projector("127.0.101.2", "slideshow|running\nslideshow|after-stop|20\n", dir.path());
+    ASSERT_TRUE(projector.Ready());
+    dlg.m_nDisplayMode = 1;
+    CShowDisplayThread* t = AfxBeginThread<CShowDisplayThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, t);
+    dlg.KeepWorkerHandle(t);
+    t->m_pMainDlg = &dlg;
+    t->m_strAddress = "127.0.101.2";
+    {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        dlg.m_pShowDisplayThread[0] = t;
+    }
+    t->ResumeThread();
+    ASSERT_TRUE(window.PumpUntil([&] { return projector.Requests().size() >= 4; }, 10000)) << "polling after the stop";
+    DWORD start = ::GetTickCount();
+    EXPECT_TRUE(dlg.StopWorkerThreads());
+    EXPECT_LT(::GetTickCount() - start, 3500u) << "one exchange at most";
+    {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        EXPECT_EQ(nullptr, dlg.m_pShowDisplayThread[0]);
+    }
+    window.PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(window.Of(WM_SHOWDISPLAY_PLAY).empty());
+    for (const std::string& r : projector.Requests()) EXPECT_EQ(std::string::npos, r.find("2000")) << "no input step";
+}

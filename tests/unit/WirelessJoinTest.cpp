@@ -4,8 +4,10 @@
 #include "app/Orbicast5App.h"
 #include "link/ConnectThread.h"
 #include "link/WirelessText.h"
+#include "../../outside/StandInText.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 
 namespace {
 const char kGuid[] = "6B29FC40-CA47-1067-B31D-00DD010662DA";
@@ -43,8 +45,31 @@ public:
     }
 };
 
-class AddressCalls : public FakePlatform {
+// Switches its adapter to DHCP, as a type-2 attempt on a fixed-address
+// adapter does (Wine reports DHCP on for every adapter), then joins.
+class SwitchingJoinThread : public CConnectThread {
 public:
+    BOOL InitInstance() override {
+        SwitchToDhcpIfStatic(true, false);
+        PostThreadMessage(m_bVistaOrLater ? kStepNativeJoin : kStepLegacyJoin, 0, 0);
+        return TRUE;
+    }
+};
+
+// The adapter library's double, loaded first so that the link wait's load by
+// name finds it: no card is scripted, so the link never comes up.
+class LinkNeverUp {
+public:
+    LinkNeverUp() : lib(::LoadLibraryA((ProgramFolder() + "doubles\\OC_NwAdapter.dll").c_str())) {}
+    ~LinkNeverUp() {
+        if (lib) ::FreeLibrary(lib);
+    }
+    HMODULE lib;
+};
+
+class AddressCalls : public OwnNetshPlatform {
+public:
+    explicit AddressCalls(const std::string& folder) : OwnNetshPlatform(folder) {}
     DWORD DeleteIPAddress(ULONG context) override {
         deleted.push_back(context);
         return NO_ERROR;
@@ -55,8 +80,9 @@ public:
 // The helper stand-in started from a copy named otherwise: what ends every
 // process named Vellmark.exe leaves it, only its handle ends it.
 PROCESS_INFORMATION StartHelperCopy(const ScopedTempDir& dir) {
+    static int copies = 0;
     PROCESS_INFORMATION helper{};
-    std::string copy = dir.file("HelperCopy.exe");
+    std::string copy = dir.file(("HelperCopy" + std::to_string(++copies) + ".exe").c_str());
     if (!::CopyFileA((ProgramFolder() + "Vellmark.exe").c_str(), copy.c_str(), FALSE)) return helper;
     std::string command = "\"" + copy + "\" -i " + kKey;
     std::vector<char> line(command.begin(), command.end());
@@ -99,15 +125,15 @@ protected:
         dlg.EndWpaHelper();
         ::DeleteFileA(wlan.dir.file("Vellmark.calls").c_str());
     }
-    // Runs the join of one target through the thread to its end report.
-    JoinSeen Join(int networkType, int security, const char* ssid, const char* key, const char* bssid = "0011223344AA") {
-        JoinSeen seen;
-        JoinThread* t = AfxBeginThread<JoinThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    // Starts a join thread of class T for adapter 0, kept as ConnectFunction keeps it.
+    template <class T>
+    T* StartJoin(int networkType, int security, const char* ssid, const char* key, const char* bssid,
+                 const std::function<void(T*)>& prepare = nullptr) {
+        T* t = AfxBeginThread<T>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
         EXPECT_NE(nullptr, t);
-        if (!t) return seen;
-        t->m_pSeen = &seen;
+        if (!t) return nullptr;
+        dlg.KeepWorkerHandle(t);
         t->m_pMainDlg = &dlg;
-        t->m_nFirstStep = dlg.m_bVistaOrLater ? CConnectThread::kStepNativeJoin : CConnectThread::kStepLegacyJoin;
         t->m_strAdapterKey = dlg.m_AdapterInfo[0].szKey;
         t->m_strAdapterGuid = dlg.m_AdapterInfo[0].szGuid;
         t->m_hWlanDll = dlg.m_hWlanDll;
@@ -119,12 +145,23 @@ protected:
         t->m_strSSID = ssid;
         t->m_strNetworkKey = key;
         t->m_strBSSID = bssid;
+        if (prepare) prepare(t);
         theOrbicastApp()->m_bConnectThreadRunning = 1;
         {
             std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
             dlg.m_pConnectThread = t;
         }
         t->ResumeThread();
+        return t;
+    }
+    // Runs the join of one target through the thread to its end report.
+    JoinSeen Join(int networkType, int security, const char* ssid, const char* key, const char* bssid = "0011223344AA") {
+        JoinSeen seen;
+        if (!StartJoin<JoinThread>(networkType, security, ssid, key, bssid, [&](JoinThread* t) {
+                t->m_pSeen = &seen;
+                t->m_nFirstStep = dlg.m_bVistaOrLater ? CConnectThread::kStepNativeJoin : CConnectThread::kStepLegacyJoin;
+            }))
+            return seen;
         EXPECT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 10000));
         window.PumpUntil([&] {
             std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
@@ -132,6 +169,25 @@ protected:
         }, 5000);
         window.records.clear();
         return seen;
+    }
+    // A switching join of the projector's own access point.
+    void StartSwitchingJoin(int security, const char* ssid, const char* key) {
+        StartJoin<SwitchingJoinThread>(2, security, ssid, key, "");
+    }
+    // Starts the helper stand-in as a join does and hands it to the main dialog;
+    // a handle to watch it by (NULL when it did not start).
+    HANDLE StartHelper() {
+        PROCESS_INFORMATION helper = StartHelperCopy(wlan.dir);
+        if (!helper.hProcess) return nullptr;
+        HANDLE watch = Watch(helper.hProcess);
+        dlg.KeepWpaHelper(helper.hProcess, helper.hThread);
+        return watch;
+    }
+    // A second adapter, the one the user picks while the attempt runs.
+    void AddOtherAdapter() {
+        std::strcpy(dlg.m_AdapterInfo[1].szKey, "{11111111-2222-3333-4444-555555555555}");
+        std::strcpy(dlg.m_AdapterInfo[1].szGuid, "11111111-2222-3333-4444-555555555555");
+        dlg.m_nAdapterCount = 2;
     }
     std::string Log() const { return TodaysLog(wlan.dir); }
 
@@ -145,9 +201,11 @@ TEST_F(WirelessJoin, AdHocWpa2AesStoresTheExactProfileThenJoinsWithoutBssidAndLe
     int before = TempFiles("ocw*.xml");
     JoinSeen seen = Join(0, 5, "A&B room", "pass<word>9");
     EXPECT_EQ(1, seen.linkWaits);
+    // Cancelled in the link wait: the stored profile goes with the attempt.
     EXPECT_EQ(std::string("DeleteProfile ") + kGuid + "|Orbicast\r\nSetProfile " + kGuid + "\r\nConnect " + kGuid +
-                  "|A&B room|0|Orbicast|\r\n",
+                  "|A&B room|0|Orbicast|\r\nDeleteProfile " + kGuid + "|Orbicast\r\n",
               wlan.Calls("OC_WLANdll2"));
+    EXPECT_EQ(-1, dlg.JoinedAdapter());
     std::string stored = ReadFileText(wlan.dir.file("OC_WLANdll2.profile"));
     EXPECT_EQ(wireless::ProfileXml(0, 5, "A&B room", "pass<word>9"), stored);
     EXPECT_NE(std::string::npos, stored.find("<name>A&amp;B room</name>"));
@@ -161,9 +219,10 @@ TEST_F(WirelessJoin, AdHocWpa2AesStoresTheExactProfileThenJoinsWithoutBssidAndLe
 
 TEST_F(WirelessJoin, NativeJoinFailuresEndTheAttemptWithTheirCodes) {
     dlg.m_bVistaOrLater = 1;
-    struct Case { const char *section, *code; int type; const char* connectLine; } cases[] = {
-        {"SetProfile", "ConnectFail(3)", 1, nullptr},
-        {"Connect", "ConnectFail(6)", 1, "|net|1|Orbicast|0011223344AA"},
+    // deletes: the one before storing, and once more for a stored profile whose join failed.
+    struct Case { const char *section, *code; int type; const char* connectLine; int deletes; } cases[] = {
+        {"SetProfile", "ConnectFail(3)", 1, nullptr, 1},
+        {"Connect", "ConnectFail(6)", 1, "|net|1|Orbicast|0011223344AA", 2},
     };
     for (const Case& c : cases) {
         wlan.ClearCalls();
@@ -176,6 +235,11 @@ TEST_F(WirelessJoin, NativeJoinFailuresEndTheAttemptWithTheirCodes) {
         EXPECT_FALSE(theOrbicastApp()->m_bConnectThredResult);
         std::string calls = wlan.Calls("OC_WLANdll2");
         EXPECT_EQ(c.connectLine != nullptr, calls.find(std::string("Connect ") + kGuid + (c.connectLine ? c.connectLine : "")) != std::string::npos) << calls;
+        int deletes = 0;
+        for (size_t at = calls.find("DeleteProfile "); at != std::string::npos; at = calls.find("DeleteProfile ", at + 1))
+            ++deletes;
+        EXPECT_EQ(c.deletes, deletes) << calls;
+        EXPECT_EQ(-1, dlg.JoinedAdapter());
     }
     EXPECT_EQ(std::string::npos, Log().find("ConnectFail(10)"));
 }
@@ -213,7 +277,8 @@ TEST_F(WirelessJoin, WpaBeforeNt6StartsTheHelperWithItsFileAndTheDisconnectEndsI
     EXPECT_EQ("", wlan.CallsAfterAttach("OC_WLANdll")) << "the helper joins, not the library";
     std::string expected = std::string("command: Vellmark.exe -i \"") + kKey + "\" -c \"" + seen.helperFile +
                            "\"\r\narg: -i\r\narg: " + kKey + "\r\narg: -c\r\narg: " + seen.helperFile +
-                           "\r\nfile:\r\nnetwork={\r\n\tssid=\"proj net\"\r\n\tpsk=\"secret12\"\r\n}\r\n";
+                           "\r\nfile digest: " +
+                           standin::Digest("network={\r\n\tssid=\"proj net\"\r\n\tpsk=\"secret12\"\r\n}\r\n") + "\r\n";
     EXPECT_EQ(expected, ReadFileText(wlan.dir.file("Vellmark.calls")));
     EXPECT_EQ(std::string::npos, Log().find("secret12"));
 
@@ -317,7 +382,7 @@ TEST_F(WirelessJoin, CurrentSsidAndSettingsComeFromTheLibraryOfTheSystem) {
 }
 
 TEST_F(WirelessJoin, LeavingTheNetworkDisconnectsSessionsAndRestoresTheSwitchedAdapter) {
-    AddressCalls platform;
+    AddressCalls platform(wlan.dir.path());
     dlg.m_bVistaOrLater = 1;
     for (const char* address : {"192.168.0.10", "192.168.0.11"}) {
         stSessionInfo s{};
@@ -342,9 +407,6 @@ TEST_F(WirelessJoin, LeavingTheNetworkDisconnectsSessionsAndRestoresTheSwitchedA
     dlg.m_arrSavedSubnetMask = {"255.0.0.0"};
     dlg.m_arrSavedGateway = {"10.0.0.1"};
     dlg.m_arrSavedGatewayMetric = {"0"};
-    NetshLogLock netshLock;
-    std::string netshLog = ProgramFolder() + "netsh-log.txt";
-    ::DeleteFileA(netshLog.c_str());
     dlg.m_nCurrentAdapter = 0;
     dlg.m_bSwitchedToDhcp = 1;
     dlg.m_strSwitchedAdapterKey = switchedKey;
@@ -360,10 +422,9 @@ TEST_F(WirelessJoin, LeavingTheNetworkDisconnectsSessionsAndRestoresTheSwitchedA
     EXPECT_EQ(std::string::npos, log.find(std::string("RestoreStaticAddresses(") + kKey));
     EXPECT_EQ("netsh interface ip set address \"Switched Wired EE\" static 10.0.0.5 255.0.0.0\r\n"
               "netsh interface ip add address \"Switched Wired EE\" gateway=10.0.0.1 gwmetric=0\r\n",
-              ReadFileText(netshLog));
+              platform.NetshLog());
     EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
     EXPECT_TRUE(dlg.m_arrSavedIPAddress.empty());
-    ::DeleteFileA(netshLog.c_str());
 }
 
 TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheServices) {
@@ -372,10 +433,8 @@ TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheSer
     dlg.m_bWirelessConnected = 1;
     dlg.m_bWzcStopped = 1;
     dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
-    PROCESS_INFORMATION helper = StartHelperCopy(wlan.dir);
-    ASSERT_NE(nullptr, helper.hProcess);
-    HANDLE watch = Watch(helper.hProcess);
-    dlg.KeepWpaHelper(helper.hProcess, helper.hThread);
+    HANDLE watch = StartHelper();
+    ASSERT_NE(nullptr, watch);
 
     dlg.AppExit();
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch, 5000));
@@ -387,3 +446,121 @@ TEST_F(WirelessJoin, ExitEndsTheHelperByItsHandleLeavesTheNetworkAndUndoesTheSer
     EXPECT_EQ(std::string("Disconect ") + kGuid + "\r\nDeleteProfile " + kGuid + "|Orbicast\r\n", wlan.Calls("OC_WLANdll2"));
     EXPECT_EQ("StopService Wlansvc\r\n", wlan.CallsAfterAttach("OC_WLANdll"));
 }
+
+TEST_F(WirelessJoin, ClosingInAnOlderWpaLinkWaitStopsTheThreadEndsItsHelperAndLeavesNoKeyFile) {
+    LinkNeverUp link;
+    ASSERT_NE(nullptr, link.lib);
+    dlg.m_bVistaOrLater = 0;
+    dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
+    int before = TempFiles("ocn*.conf");
+    stConnectIpData t{};
+    t.nNetworkType = 1;
+    t.nSecurity = 5;
+    std::strcpy(t.szSSID, "proj net");
+    std::strcpy(t.szKey, "secret12");
+    dlg.m_arrConnectTarget.Add(t);
+    dlg.ConnectFunction(1, 0);
+    HANDLE helper = nullptr;
+    ASSERT_TRUE(window.PumpUntil([&] {
+        std::lock_guard<std::mutex> hold(dlg.m_pcChangeLock);
+        return dlg.m_hHelperProcess && ::DuplicateHandle(::GetCurrentProcess(), dlg.m_hHelperProcess,
+                                                         ::GetCurrentProcess(), &helper, SYNCHRONIZE, FALSE, 0);
+    }, 5000)) << "the main dialog holds the helper from its start";
+    ASSERT_TRUE(window.PumpUntil([&] { return FileExists(wlan.dir.file("Vellmark.calls")); }, 5000));
+    EXPECT_EQ(before + 1, TempFiles("ocn*.conf"));
+
+    DWORD start = ::GetTickCount();
+    dlg.AppExit();
+    EXPECT_LT(::GetTickCount() - start, 500 + COrbicast5Dlg::kWorkerStopBoundMs);
+    EXPECT_EQ(before, TempFiles("ocn*.conf")) << "no key file left";
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(helper, 5000));
+    ::CloseHandle(helper);
+    {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        EXPECT_EQ(nullptr, dlg.m_pConnectThread) << "the thread ended inside the exit";
+    }
+    EXPECT_EQ(0, theOrbicastApp()->m_bConnectThreadRunning);
+    std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+    EXPECT_EQ(std::string::npos, log.find("still running"));
+}
+
+TEST_F(WirelessJoin, ClosingBeforeTheLinkCameUpPutsTheSwitchedAdapterBackAndDeletesTheProfileWhereItWasStored) {
+    LinkNeverUp link;
+    OwnNetshPlatform platform(wlan.dir.path());
+    FixedSettingsKey settings(kKey);
+    std::strcpy(dlg.m_AdapterInfo[0].szConnectionName, "Wireless Network Connection");
+    AddOtherAdapter();
+    dlg.m_bVistaOrLater = 1;
+    dlg.m_nCurrentAdapter = 0;
+    dlg.m_hWlanDll = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_WLANdll.dll").c_str());  // the exit frees it
+    int before = TempFiles("ocw*.xml");
+    StartSwitchingJoin(5, "proj ap", "wpakey99");
+    ASSERT_TRUE(window.PumpUntil([&] { return wlan.Calls("OC_WLANdll2").find("Connect ") != std::string::npos; }, 5000));
+    ASSERT_TRUE(window.PumpUntil([&] { return platform.NetshLog().find(" dhcp") != std::string::npos; }, 5000));
+    dlg.m_nCurrentAdapter = 1;  // the user picked another adapter on the start page
+    wlan.ClearCalls();
+
+    dlg.AppExit();
+    EXPECT_EQ(FixedSettingsKey::SwitchAndRestoreLines("Wireless Network Connection"), platform.NetshLog());
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+    EXPECT_EQ(std::string("DeleteProfile ") + kGuid + "|Orbicast\r\n", wlan.Calls("OC_WLANdll2"))
+        << "on the adapter that was joined";
+    EXPECT_EQ(-1, dlg.JoinedAdapter());
+    EXPECT_EQ(before, TempFiles("ocw*.xml"));
+}
+
+TEST_F(WirelessJoin, AFailedOrCancelledJoinPutsTheSwitchedAdapterBackWhenItEnds) {
+    LinkNeverUp link;
+    OwnNetshPlatform platform(wlan.dir.path());
+    FixedSettingsKey settings(kKey);
+    std::strcpy(dlg.m_AdapterInfo[0].szConnectionName, "Wireless Network Connection");
+    dlg.m_bVistaOrLater = 1;
+    for (const char* connectResult : {"0", "1"}) {
+        SCOPED_TRACE(connectResult);
+        ::DeleteFileA(wlan.dir.file("netsh-log.txt").c_str());
+        wlan.Script("OC_WLANdll2", "Connect", "Result", connectResult);
+        StartSwitchingJoin(5, "proj ap", "wpakey99");
+        ASSERT_TRUE(window.PumpUntil([&] { return wlan.Calls("OC_WLANdll2").find("Connect ") != std::string::npos; }, 5000));
+        if (*connectResult == '1') dlg.CancelConnectThread();  // refused: ConnectFail(6); joined: cancelled in the link wait
+        ASSERT_TRUE(window.PumpUntil([&] { return !theOrbicastApp()->m_bConnectThreadRunning; }, 5000));
+        ASSERT_TRUE(window.PumpUntil([&] { return platform.NetshLog().find(" dhcp") != std::string::npos; }, 5000));
+        dlg.ConnectThreadPoll();  // timer 12 sees the attempt's end
+        EXPECT_EQ(FixedSettingsKey::SwitchAndRestoreLines("Wireless Network Connection"), platform.NetshLog());
+        EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+        window.PumpUntil([&] {
+            std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+            return !dlg.m_pConnectThread;
+        }, 5000);
+        wlan.ClearCalls();
+    }
+    EXPECT_NE(std::string::npos, Log().find("ConnectFail(6)"));
+}
+
+TEST_F(WirelessJoin, ASecondHelperEndsTheFirst) {
+    HANDLE first = StartHelper(), second = StartHelper();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(first, 5000));
+    EXPECT_EQ((DWORD)WAIT_TIMEOUT, ::WaitForSingleObject(second, 0));
+    dlg.EndWpaHelper();
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(second, 5000));
+    ::CloseHandle(first);
+    ::CloseHandle(second);
+}
+
+TEST_F(WirelessJoin, AKeyFileThatCannotBeDeletedIsLoggedAndDeletedAtTheExit) {
+    std::string path = wlan.dir.file("ocn-held.conf");
+    WriteFileText(path, "network={}");
+    dlg.KeepKeyFile(path);
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_FALSE(dlg.DeleteKeyFile(path));
+    EXPECT_NE(std::string::npos, Log().find("DeleteFile(" + path + ") failed"));
+    EXPECT_TRUE(FileExists(path));
+    ::CloseHandle(held);
+    dlg.m_hWlanDll = nullptr;
+    dlg.AppExit();
+    EXPECT_FALSE(FileExists(path)) << "still known, deleted at the exit";
+    EXPECT_TRUE(dlg.m_arrKeyFile.empty());
+}
+
