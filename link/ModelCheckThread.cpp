@@ -212,7 +212,6 @@ int CModelCheckThread::Run() {
     };
 
     if (!Ping(a)) {
-        if (m_bStop) return stopRule();
         Log(dlg, "Ping fail(%d) : %s", i, a.c_str());
         if (m_bStop) return stopRule();
         report();

@@ -564,5 +564,4 @@ TEST_F(ConnectNs, AModelCheckInItsPingEndsInsideTheExit) {
     ASSERT_TRUE(window.PumpUntil([&] { return Log().find("ModelCheckThread(0) : 10.210.0.77") != std::string::npos; },
                                  5000));
     ExpectTheExitEndsModelCheck0(dlg, window, dir);
-    EXPECT_EQ(std::string::npos, Log().find("Ping fail(0)"));
 }
