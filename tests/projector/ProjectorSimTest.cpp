@@ -1,5 +1,5 @@
 // The stand-in projector on its own: control port, web server and search, on
-// loopback addresses 127.0.0.120 to 127.0.0.129.
+// loopback addresses 127.0.0.120 to 127.0.0.130.
 #include "../support/ProjectorSimProcess.h"
 #include "../support/LoopbackPeer.h"
 #include "../../outside/StandInText.h"
@@ -194,10 +194,11 @@ TEST_F(ProjectorSim, ScriptedAnswersAndClosedPorts) {
     }
     EXPECT_TRUE(Refused(at, 23));
 
-    // Lines it does not understand end it before it listens.
+    // Lines it does not understand end it before it listens (on an address
+    // of its own, so that only the line can stop it).
     ProjectorSimProcess bad;
     for (const char* line : {"item|9720|0x1005|get|bogus", "port|80|closed", "search|mac|0011"}) {
-        EXPECT_FALSE(bad.Start("127.0.0.121", {line})) << line;
+        EXPECT_FALSE(bad.Start("127.0.0.130", {line})) << line;
         EXPECT_EQ(2u, bad.ExitCode()) << line;
     }
 }

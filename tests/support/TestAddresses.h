@@ -16,7 +16,7 @@
 //     127.0.0.92           BridgeSocket.ARefusedConnectAndAStopFlag... (a listener)
 //     127.0.0.101 - .104   ConnectThread.* (targets the model checks reach)
 //   projector_tests (the stand-in projector itself)
-//     127.0.0.120 - .129   ProjectorSim.*, one per test or stand-in
+//     127.0.0.120 - .130   ProjectorSim.*, one per test or stand-in
 //   e2e_tests, one test at a time (RUN_SERIAL)
 //     127.0.0.5, .9        the engine's projectors
 //   tests in a network namespace of their own have a loopback of their own:
