@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -336,40 +337,52 @@ TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
                "connect|send|Tcp: The connection has been gracefully closed.\n"
                "Disconnect|batch|60000|60000\n";
     }
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    char logName[32];
-    std::snprintf(logName, sizeof(logName), "%04d%02d%02d.log", now.wYear, now.wMonth, now.wDay);
-    auto waitLog = [&](const std::string& text, DWORD ms = 15000) {
-        DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < ms) {
-            if (ReadFile(logName).find(text) != std::string::npos) return true;
-            ::Sleep(200);
-        }
-        return false;
-    };
+    // The log is read once the program has ended: each of its lines is one
+    // exclusive open, and a line that meets a reader's open is lost. Until
+    // then the engine's transcript and the windows tell how far it is.
     PROCESS_INFORMATION p = Start();
     HWND w = WaitForWindow(p.dwProcessId);
     ASSERT_NE(nullptr, w);
-    ASSERT_TRUE(waitLog("Recv : Tcp: The connection has been gracefully closed.")) << ReadFile(logName);
+    ASSERT_TRUE(WaitForEntry("send", "Tcp: The connection has been gracefully closed."));
     ASSERT_TRUE(WaitForEntry("recv", "Quality\\t100\\t0\\t60"));
 
     // With the session in place, the Option command goes to it with the options
-    // panel's defaults; the engine answers 20000.
-    ::PostMessageA(w, WM_USER + 303, 0, 0);  // presenter mode on
-    EXPECT_TRUE(WaitForEntry("recv", "Option\\t127.0.0.5\\t1\\t1\\tUnnamed"));
-    EXPECT_TRUE(waitLog("Recv : 20000 (OptionService Success)"));
+    // panel's defaults (asked for again until the session is there); the engine answers 20000.
+    bool option = false;
+    for (DWORD start = ::GetTickCount(); !option && ::GetTickCount() - start < 15000;) {
+        ::PostMessageA(w, WM_USER + 303, 0, 0);  // presenter mode on
+        option = WaitForEntry("recv", "Option\\t127.0.0.5\\t1\\t1\\tUnnamed", 500);
+    }
+    EXPECT_TRUE(option);
     // Play in one-PC mode; the engine answers 10000 and a run without the
     // session, which this PC did not ask for: a notice names the projector.
     ::PostMessageA(w, WM_USER + 556, 0, (LPARAM)::inet_addr("127.0.0.5"));
     EXPECT_TRUE(WaitForEntry("recv", "Play\\t127.0.0.5\\t1"));
-    EXPECT_TRUE(waitLog("Recv : 10000 (DisplayChange Success)"));
-    EXPECT_TRUE(waitLog("Function : COrbicast5Dlg::ShowDisconnectMessage, IPAddr : 127.0.0.5"));
-    std::vector<HWND> notice = Notices(p.dwProcessId, "(127.0.0.5)", 5000);
+    std::vector<HWND> notice = Notices(p.dwProcessId, "(127.0.0.5)", 15000);
     EXPECT_EQ(1u, notice.size()) << "the disconnect notice is shown";
     for (HWND h : notice) ::PostMessageA(h, WM_CLOSE, 0, 0);
 
-    std::string log = ReadFile(logName);
+    // Two sound-stop reports while the first notice is open show one notice:
+    // every notice shown until the program has ended is counted.
+    ::PostMessageA(w, WM_USER + 559, 0, (LPARAM)::inet_addr("127.0.0.9"));
+    std::vector<HWND> first = Notices(p.dwProcessId, "stopped the sound", 15000);
+    EXPECT_EQ(1u, first.size());
+    std::set<HWND> sound(first.begin(), first.end());
+    for (HWND h : first) ::PostMessageA(h, WM_CLOSE, 0, 0);
+    ::PostMessageA(w, WM_CLOSE, 0, 0);
+    for (DWORD start = ::GetTickCount();
+         ::WaitForSingleObject(p.hProcess, 100) == WAIT_TIMEOUT && ::GetTickCount() - start < 30000;) {
+        NoticeSearch more{p.dwProcessId, "stopped the sound", {}};
+        ::EnumWindows(FindNotice, reinterpret_cast<LPARAM>(&more));
+        for (HWND h : more.found) {
+            sound.insert(h);
+            ::PostMessageA(h, WM_CLOSE, 0, 0);
+        }
+    }
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(p.hProcess, 0)) << "the program ends";
+    EXPECT_EQ(1u, sound.size()) << "one sound-stop notice";
+
+    std::string log = ReadFile(TodaysLogName().c_str());
     auto count = [&](const std::string& what) {
         int n = 0;
         for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
@@ -386,18 +399,11 @@ TEST_F(EngineRun, NotificationsInTheirWireFormsAndTheReportsTheyLeadTo) {
     EXPECT_NE(std::string::npos, log.find("Recv : PasswordInvalid(127.0.0.5)"));
     EXPECT_EQ(3, count("WindowProc(WM_NOTIFY_VOQDISCONNECT)")) << "each error text reports, no Disconnect came";
     EXPECT_EQ(1, count("WindowProc(WM_DISCONNECT_PROJECTOR)"));
-
-    // Two sound-stop reports while the first notice is open show one notice.
-    ::PostMessageA(w, WM_USER + 559, 0, (LPARAM)::inet_addr("127.0.0.9"));
-    EXPECT_TRUE(waitLog("Recv : 60000 (Get Audio Stop message)"));
-    ::Sleep(1000);
-    std::vector<HWND> sound = Notices(p.dwProcessId, "stopped the sound", 5000);
-    EXPECT_EQ(1u, sound.size());
-    for (HWND h : sound) ::PostMessageA(h, WM_CLOSE, 0, 0);
-    ::Sleep(300);
-    log = ReadFile(logName);
+    EXPECT_NE(std::string::npos, log.find("Recv : 20000 (OptionService Success)"));
+    EXPECT_NE(std::string::npos, log.find("Recv : 10000 (DisplayChange Success)"));
+    EXPECT_NE(std::string::npos, log.find("Function : COrbicast5Dlg::ShowDisconnectMessage, IPAddr : 127.0.0.5"));
+    EXPECT_NE(std::string::npos, log.find("Recv : 60000 (Get Audio Stop message)"));
     EXPECT_EQ(2, count("WindowProc(WM_NOTIFY_SOUNDSTOP)")) << "both reports reached the window";
-    CloseAndWait(p, w, 30000);
 }
 
 TEST_F(EngineRun, AWindowCloseFromInsideTheSoundNoticeEndsTheNoticeAndTheProgram) {

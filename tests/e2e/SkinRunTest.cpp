@@ -293,9 +293,12 @@ TEST_F(OrbicastRun, WithoutTheSkinLibraryEveryButtonIsInReach) {
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(w, 1018))) << "the Advanced screen's last button";
     EXPECT_EQ("", ControlsOutOfReach(w));
     ClickButton(::GetDlgItem(w, 1020));
-    ASSERT_TRUE(WaitFor([](HWND h) { return !::IsWindowVisible(::GetDlgItem(h, 1018)); }, w)) << "the Easy screen";
+    // The window takes its new size first and places its buttons after: wait
+    // for the whole of it.
+    WaitFor([](HWND h) {
+        return !::IsWindowVisible(::GetDlgItem(h, 1018)) && WindowHeight(h) < 200 && ControlsOutOfReach(h).empty();
+    }, w);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(w, 1018))) << "the Easy screen";
+    EXPECT_LT(WindowHeight(w), 200) << "the Easy screen is the shorter one";
     EXPECT_EQ("", ControlsOutOfReach(w));
-    RECT rc;
-    ::GetWindowRect(w, &rc);
-    EXPECT_LT(rc.bottom - rc.top, 200) << "the Easy screen is the shorter one";
 }

@@ -1,5 +1,5 @@
 // The stand-in projector on its own: control port, web server and search, on
-// loopback addresses 127.0.0.20 to 127.0.0.29 and 127.0.106.1.
+// loopback addresses 127.0.0.120 to 127.0.0.130 and 127.0.106.1.
 #include "../support/ProjectorSimProcess.h"
 #include "../support/LoopbackPeer.h"
 #include "../../outside/StandInText.h"
@@ -110,8 +110,8 @@ class ProjectorSim : public WinsockTest {};
 
 TEST_F(ProjectorSim, AnswersAsAPlainProjector) {
     ProjectorSimProcess sim;
-    ASSERT_TRUE(sim.Start("127.0.0.20"));
-    const char* at = "127.0.0.20";
+    ASSERT_TRUE(sim.Start("127.0.0.120"));
+    const char* at = "127.0.0.120";
     Request badCheck = kModel;
     badCheck.check[1] = 0xD3;
     Request badSet = kInputSet;
@@ -135,7 +135,7 @@ TEST_F(ProjectorSim, AnswersAsAPlainProjector) {
 
 TEST_F(ProjectorSim, TranscriptShowsEveryConnectionAndFrameInOrder) {
     ProjectorSimProcess sim;
-    ASSERT_TRUE(sim.Start("127.0.0.29"));
+    ASSERT_TRUE(sim.Start("127.0.0.129"));
     auto closes = [&sim](size_t n) {
         for (int i = 0; i < 250; ++i, ::Sleep(20)) {
             std::vector<std::string> lines = sim.Transcript();
@@ -146,14 +146,14 @@ TEST_F(ProjectorSim, TranscriptShowsEveryConnectionAndFrameInOrder) {
         return sim.Transcript();
     };
     {
-        Control c("127.0.0.29", 9720);
+        Control c("127.0.0.129", 9720);
         for (const Request& r : {kInputGet, kPresenter, kSlideGet}) c.Send(r);
         c.Read(9);
     }
     closes(1);
     {
         // The peer stopping in mid-frame.
-        Control c("127.0.0.29", 23);
+        Control c("127.0.0.129", 23);
         ::send(c.s, Frame(kModel).data(), 5, 0);
     }
     EXPECT_EQ((std::vector<std::string>{"9720 accept", "9720 " + Hex(Frame(kInputGet)), "9720 " + Hex(Frame(kPresenter)),
@@ -164,11 +164,11 @@ TEST_F(ProjectorSim, TranscriptShowsEveryConnectionAndFrameInOrder) {
 
 TEST_F(ProjectorSim, ScriptedAnswersAndClosedPorts) {
     ProjectorSimProcess sim;
-    ASSERT_TRUE(sim.Start("127.0.0.21", {"# answers of a difficult projector", "port|23|closed",
+    ASSERT_TRUE(sim.Start("127.0.0.121", {"# answers of a difficult projector", "port|23|closed",
                                          "item|9720|0x1005|get|refused", "item|*|0x1006|get|error",
                                          "item|9720|0x1007|get|raw|1D 05", "item|9720|0x2893|get|silent",
                                          "item|9720|0x2892|get|close", "item|9720|0x2884|get|value|0x0102|times=1"}));
-    const char* at = "127.0.0.21";
+    const char* at = "127.0.0.121";
     EXPECT_EQ("15", Ask(at, 9720, kModel, 1));
     EXPECT_EQ("1C0000", Ask(at, 9720, kResolution, 3));
     EXPECT_EQ("1D0201", Ask(at, 9720, kPresenter, 3)) << "the first time";
@@ -194,10 +194,11 @@ TEST_F(ProjectorSim, ScriptedAnswersAndClosedPorts) {
     }
     EXPECT_TRUE(Refused(at, 23));
 
-    // Lines it does not understand end it before it listens.
+    // Lines it does not understand end it before it listens (on an address
+    // of its own, so that only the line can stop it).
     ProjectorSimProcess bad;
     for (const char* line : {"item|9720|0x1005|get|bogus", "port|80|closed", "search|mac|0011"}) {
-        EXPECT_FALSE(bad.Start("127.0.0.21", {line})) << line;
+        EXPECT_FALSE(bad.Start("127.0.0.130", {line})) << line;
         EXPECT_EQ(2u, bad.ExitCode()) << line;
     }
 }
@@ -220,8 +221,8 @@ TEST_F(ProjectorSim, GoesOnWith9720WhenPort23CannotBeBound) {
 
 TEST_F(ProjectorSim, SlideshowStopsAndInputSwitchesAfterScriptedPolls) {
     ProjectorSimProcess sim;
-    ASSERT_TRUE(sim.Start("127.0.0.22", {"slideshow|running", "slideshow|after-stop|2", "input|4", "input|after-set|1"}));
-    const char* at = "127.0.0.22";
+    ASSERT_TRUE(sim.Start("127.0.0.122", {"slideshow|running", "slideshow|after-stop|2", "input|4", "input|after-set|1"}));
+    const char* at = "127.0.0.122";
     ExpectAnswers(at, {
         {9720, kSlideGet, 3, "1D0100"}, {9720, kSlideStop, 1, "06"},    {9720, kSlideGet, 3, "1D0100"},
         {23, kSlideGet, 3, "1D0100"},   {9720, kSlideGet, 3, "1D0000"}, {9720, kSlideGet, 3, "1D0000"},
@@ -232,10 +233,10 @@ TEST_F(ProjectorSim, SlideshowStopsAndInputSwitchesAfterScriptedPolls) {
 
 TEST_F(ProjectorSim, WebServerAnswers401Or200) {
     ProjectorSimProcess locked, open;
-    ASSERT_TRUE(locked.Start("127.0.0.23", {"http|401"}));
-    ASSERT_TRUE(open.Start("127.0.0.24", {"http|200"}));
-    EXPECT_EQ(401, HttpStatus("http://127.0.0.23/"));
-    EXPECT_EQ(200, HttpStatus("http://127.0.0.24/"));
+    ASSERT_TRUE(locked.Start("127.0.0.123", {"http|401"}));
+    ASSERT_TRUE(open.Start("127.0.0.124", {"http|200"}));
+    EXPECT_EQ(401, HttpStatus("http://127.0.0.123/"));
+    EXPECT_EQ(200, HttpStatus("http://127.0.0.124/"));
     std::vector<std::string> lines = locked.Transcript();
     EXPECT_EQ((std::vector<std::string>{"80 accept", "80 GET /", "80 close"}), lines);
 }
@@ -243,21 +244,21 @@ TEST_F(ProjectorSim, WebServerAnswers401Or200) {
 // Multicasts to every stand-in on loopback: runs alone.
 TEST_F(ProjectorSim, SearchAnsweredOnLoopbackMulticast) {
     ProjectorSimProcess plain, odd, mute;
-    ASSERT_TRUE(plain.Start("127.0.0.25", {"search|extra1|first", "search|extra2|second"},
+    ASSERT_TRUE(plain.Start("127.0.0.125", {"search|extra1|first", "search|extra2|second"},
                             "--name \"Hall A\" --mac 00:11:22:33:44:55"));
-    ASSERT_TRUE(odd.Start("127.0.0.26", {"search|twice", "search|length|89", "search|type|RW"}));
-    ASSERT_TRUE(mute.Start("127.0.0.27", {"search|silent"}));
+    ASSERT_TRUE(odd.Start("127.0.0.126", {"search|twice", "search|length|89", "search|type|RW"}));
+    ASSERT_TRUE(mute.Start("127.0.0.127", {"search|silent"}));
 
     SOCKET rx = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in me{};
     me.sin_family = AF_INET;
     me.sin_port = htons(4001);
-    inet_pton(AF_INET, "127.0.0.28", &me.sin_addr);
+    inet_pton(AF_INET, "127.0.0.128", &me.sin_addr);
     ASSERT_EQ(0, ::bind(rx, reinterpret_cast<sockaddr*>(&me), sizeof(me)));
     DWORD timeout = 1000;
     ::setsockopt(rx, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
 
-    // Sent from 127.0.0.1; the request names 127.0.0.28 for the replies.
+    // Sent from 127.0.0.1; the request names 127.0.0.128 for the replies.
     SOCKET tx = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in from{};
     from.sin_family = AF_INET;
@@ -288,8 +289,8 @@ TEST_F(ProjectorSim, SearchAnsweredOnLoopbackMulticast) {
     ::closesocket(tx);
     ::closesocket(rx);
 
-    ASSERT_EQ(1u, replies["127.0.0.25"].size()) << "one reply, none to the wrong request";
-    std::string r = replies["127.0.0.25"][0];
+    ASSERT_EQ(1u, replies["127.0.0.125"].size()) << "one reply, none to the wrong request";
+    std::string r = replies["127.0.0.125"][0];
     ASSERT_EQ(186u, r.size());
     EXPECT_EQ(1, r[0]);
     EXPECT_EQ("001122334455", Hex(r.substr(18, 6)));
@@ -298,14 +299,14 @@ TEST_F(ProjectorSim, SearchAnsweredOnLoopbackMulticast) {
     EXPECT_EQ(std::string("first") + std::string(27, '\0'), r.substr(90, 32));
     EXPECT_EQ(std::string("second") + std::string(58, '\0'), r.substr(122, 64));
 
-    ASSERT_EQ(2u, replies["127.0.0.26"].size()) << "answered twice";
-    for (const std::string& twice : replies["127.0.0.26"]) {
+    ASSERT_EQ(2u, replies["127.0.0.126"].size()) << "answered twice";
+    for (const std::string& twice : replies["127.0.0.126"]) {
         EXPECT_EQ(89u, twice.size());
         EXPECT_EQ("R", twice.substr(88)) << "the type cut after its first byte";
-        EXPECT_EQ("02007F00001A", Hex(twice.substr(18, 6))) << "the MAC made of the address";
-        EXPECT_EQ(std::string("PJ-127.0.0.26"), std::string(twice.c_str() + 24));
+        EXPECT_EQ("02007F00007E", Hex(twice.substr(18, 6))) << "the MAC made of the address";
+        EXPECT_EQ(std::string("PJ-127.0.0.126"), std::string(twice.c_str() + 24));
     }
-    EXPECT_EQ(0u, replies.count("127.0.0.27"));
+    EXPECT_EQ(0u, replies.count("127.0.0.127"));
     std::vector<std::string> both{"search " + Hex(wrong), "search " + Hex(request)};
     EXPECT_EQ(both, mute.Transcript());
     EXPECT_EQ(both, plain.Transcript());

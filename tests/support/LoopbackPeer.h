@@ -35,6 +35,15 @@ inline bool PeerEnded(SOCKET s) {
     return ::recv(s, &c, 1, 0) == 0;
 }
 
+// True when the other side has ended the link by now (no wait).
+inline bool EndedNow(SOCKET s) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval now{0, 0};
+    return ::select(0, &readable, nullptr, nullptr, &now) == 1 && PeerEnded(s);
+}
+
 // Runs this thread's messages until done() or the time is up.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
     DWORD start = ::GetTickCount();

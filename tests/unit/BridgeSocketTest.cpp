@@ -7,18 +7,18 @@
 #include <atomic>
 
 namespace {
-// Listens on 127.0.0.9:port; the backlog completes connects nobody accepts.
+// Listens on address:port; the backlog completes connects nobody accepts.
 struct SilentProjector {
     SOCKET s = INVALID_SOCKET;
-    explicit SilentProjector(unsigned port) {
+    SilentProjector(const char* address, unsigned port) {
         AfxSocketInit();
         s = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons((u_short)port);
-        a.sin_addr.s_addr = ::inet_addr("127.0.0.9");
-        ::bind(s, (sockaddr*)&a, sizeof(a));
-        ::listen(s, 5);
+        a.sin_addr.s_addr = ::inet_addr(address);
+        EXPECT_EQ(0, ::bind(s, (sockaddr*)&a, sizeof(a))) << address << ":" << port << " " << ::WSAGetLastError();
+        EXPECT_EQ(0, ::listen(s, 5)) << address << ":" << port << " " << ::WSAGetLastError();
     }
     ~SilentProjector() { ::closesocket(s); }
 };
@@ -76,13 +76,15 @@ TEST(WinThread, StartsSuspendedRunsItsLoopAndDeletesItself) {
 
 TEST(BridgeSocket, ASilentProjectorEndsTheExchangeAfterTheCutOff) {
     ASSERT_TRUE(BuildControlRequest(kItemModel, kActionGet, 0, g_request));
-    SilentProjector projector(9720);
+    const char* at = "127.0.0.91";  // tests/support/TestAddresses.h
+    SilentProjector projector(at, 9720);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     // A window timer of the calling thread (as the main window has) must not
     // hide the cut-off's tick.
     HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ::SetTimer(window, 21, 50, nullptr);
     DWORD start = ::GetTickCount();
-    BridgeExchange ex = RunBridgeExchange("127.0.0.9", 9720, g_request, sizeof(g_request), true);
+    BridgeExchange ex = RunBridgeExchange(at, 9720, g_request, sizeof(g_request), true);
     DWORD took = ::GetTickCount() - start;
     ::KillTimer(window, 21);
     ::DestroyWindow(window);
@@ -93,10 +95,12 @@ TEST(BridgeSocket, ASilentProjectorEndsTheExchangeAfterTheCutOff) {
 
 TEST(BridgeSocket, ARefusedConnectAndAStopFlagEndTheExchange) {
     ASSERT_TRUE(BuildControlRequest(kItemModel, kActionGet, 0, g_request));
-    BridgeExchange ex = RunBridgeExchange("127.0.0.9", 9721, g_request, sizeof(g_request), true);
+    const char* at = "127.0.0.92";  // tests/support/TestAddresses.h
+    BridgeExchange ex = RunBridgeExchange(at, 9721, g_request, sizeof(g_request), true);
     EXPECT_EQ(BridgeExchange::kConnectFailed, ex.result);
     volatile int stop = 1;
-    SilentProjector projector(9720);
-    ex = RunBridgeExchange("127.0.0.9", 9720, g_request, sizeof(g_request), true, &stop);
+    SilentProjector projector(at, 9720);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ex = RunBridgeExchange(at, 9720, g_request, sizeof(g_request), true, &stop);
     EXPECT_EQ(BridgeExchange::kStopped, ex.result);
 }

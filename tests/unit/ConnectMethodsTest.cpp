@@ -500,6 +500,8 @@ TEST_F(ConnectMethodsNs, OneListTargetOnAnotherSubnetStartsTheConnectThreadUnder
     dlg.OnPage501Result(7);
     EXPECT_EQ((std::vector<std::string>{"0, 0"}), Starts());
     EXPECT_TRUE(WatchdogRunning()) << "a stuck attempt must end";
-    std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
-    EXPECT_NE(nullptr, dlg.m_pConnectThread);
+    // The thread may have ended already: its end report shows it ran.
+    dlg.CancelConnectThread();
+    EXPECT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 60000))
+        << "a connect thread ran";
 }

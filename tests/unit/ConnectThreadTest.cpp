@@ -108,6 +108,11 @@ public:
         window.PumpUntil([&] { return NoWorkerLeft(); }, 20000);
         ::WSACleanup();
     }
+    // The thread clears its flag after it posted its end, and its slot as it is deleted.
+    bool ConnectThreadGone() {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        return !dlg.m_pConnectThread && !theOrbicastApp()->m_bConnectThreadRunning;
+    }
     bool NoWorkerLeft() {
         std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
         for (int i = 0; i < 12; ++i)
@@ -126,11 +131,11 @@ public:
 class ConnectThread : public ::testing::Test, public ConnectFixture {};
 
 TEST_F(ConnectThread, NothingToDoSucceedsAtOnceAndTimer12StartsTheChecks) {
-    AddTarget("127.0.0.2");
+    AddTarget("127.0.0.101");
     ASSERT_TRUE(Connect(0, 1));
     EXPECT_TRUE(Result());
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
-    EXPECT_EQ(nullptr, dlg.m_pConnectThread);
+    ASSERT_TRUE(window.PumpUntil([&] { return ConnectThreadGone(); }, 5000)) << "the thread's flag and slot are cleared";
     dlg.ConnectThreadPoll();
     window.PumpUntil([&] { return !window.Of(WM_CONFIRM_TARGETKIND).empty(); }, 2000);
     EXPECT_EQ(1u, window.Of(WM_CONFIRM_TARGETKIND).size());
@@ -142,8 +147,8 @@ TEST_F(ConnectThread, NothingToDoSucceedsAtOnceAndTimer12StartsTheChecks) {
 
 TEST_F(ConnectThread, NoTargetOrAnAdapterOutsideTheTableFailsBeforeAnyThread) {
     dlg.ConnectFunction(0, 0);
-    AddTarget("127.0.0.2");
-    AddTarget("127.0.0.3");
+    AddTarget("127.0.0.101");
+    AddTarget("127.0.0.102");
     stConnectIpData t = dlg.m_arrConnectTarget[0];
     t.nAdapterIndex = 40;
     dlg.m_arrConnectTarget.SetAt(0, t);
@@ -152,13 +157,13 @@ TEST_F(ConnectThread, NoTargetOrAnAdapterOutsideTheTableFailsBeforeAnyThread) {
     window.PumpUntil([&] { return window.Of(WM_PJT_CONNECT_MESSAGE).size() == 2; }, 2000);
     EXPECT_EQ(2u, window.Of(WM_PJT_CONNECT_MESSAGE).size());
     EXPECT_EQ(9, dlg.m_nMessageID);
-    EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3"}), dlg.m_arrTimeoutAddress);
+    EXPECT_EQ((Strings{"127.0.0.101", "127.0.0.102"}), dlg.m_arrTimeoutAddress);
     EXPECT_NE(std::string::npos, Log().find("Connect Fail(Code=10005)"));
 }
 
 TEST_F(ConnectThread, AnAdapterWithoutAnAddressFailsAfter30sWithEveryTargetTimedOut) {
-    AddTarget("127.0.0.2");
-    AddTarget("127.0.0.3");
+    AddTarget("127.0.0.101");
+    AddTarget("127.0.0.102");
     DWORD start = ::GetTickCount();
     ASSERT_TRUE(Connect(0, 0));
     DWORD took = ::GetTickCount() - start;
@@ -169,7 +174,7 @@ TEST_F(ConnectThread, AnAdapterWithoutAnAddressFailsAfter30sWithEveryTargetTimed
     EXPECT_EQ(1u, window.Of(WM_PJT_CONNECT_MESSAGE).size());
     EXPECT_EQ(9, dlg.m_nMessageID);
     EXPECT_EQ(0xFF, dlg.m_nMessageDetail);
-    EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3"}), dlg.m_arrTimeoutAddress);
+    EXPECT_EQ((Strings{"127.0.0.101", "127.0.0.102"}), dlg.m_arrTimeoutAddress);
 }
 
 // The link wait against the test double of OC_NwAdapter (loaded first, so
@@ -181,7 +186,7 @@ protected:
         Status(0);
         nwadapter = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_NwAdapter.dll").c_str());
         ASSERT_NE(nullptr, nwadapter);
-        AddTarget("127.0.0.2");
+        AddTarget("127.0.0.101");
     }
     void TearDown() override {
         window.PumpUntil([&] { return NoWorkerLeft(); }, 20000);
@@ -223,7 +228,7 @@ TEST_F(ConnectLinkWait, CancelInTheLinkWaitEndsWithoutAPage) {
     dlg.CancelConnectThread();
     ASSERT_TRUE(window.PumpUntil([&] { return Ended(); }, 5000));
     EXPECT_FALSE(Result());
-    EXPECT_EQ(0, theOrbicastApp()->m_bConnectThreadRunning);
+    EXPECT_TRUE(window.PumpUntil([&] { return ConnectThreadGone(); }, 5000)) << "the thread's flag is cleared";
     window.PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
     EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
@@ -256,11 +261,11 @@ TEST_F(ConnectLinkWait, AnAdapterThatNeverLinksEndsTheAttempt30sAfterTheWaitBega
     EXPECT_NE(std::string::npos, Log().find("ConnectFail(11)"));
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_PJT_CONNECT_MESSAGE).empty(); }, 2000));
     EXPECT_EQ(9, dlg.m_nMessageID);
-    EXPECT_EQ(Strings{"127.0.0.2"}, dlg.m_arrTimeoutAddress);
+    EXPECT_EQ(Strings{"127.0.0.101"}, dlg.m_arrTimeoutAddress);
 }
 
 TEST_F(ConnectThread, TheEndingThreadClearsItsSlotBeforeTheEndMessageIsHandled) {
-    AddTarget("127.0.0.2");
+    AddTarget("127.0.0.101");
     dlg.ConnectFunction(0, 1);
     // No message handled: only the thread itself can clear the slot.
     bool cleared = false;
@@ -311,10 +316,10 @@ TEST_F(ConnectThread, AHiddenConnectingPanelGetsARowPerTargetAVisibleOneKeepsIts
     stale.mask = LVIF_TEXT;
     stale.pszText = const_cast<char*>("10.9.9.9");
     ::SendMessageA(panel.list, LVM_INSERTITEMA, 0, (LPARAM)&stale);
-    for (const char* a : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) AddTarget(a);
+    for (const char* a : {"127.0.0.101", "127.0.0.102", "127.0.0.103"}) AddTarget(a);
     ASSERT_TRUE(Connect(0, 1));
     EXPECT_TRUE(panel.IsWindowVisible());
-    EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), panel.Rows(0));
+    EXPECT_EQ((Strings{"127.0.0.101", "127.0.0.102", "127.0.0.103"}), panel.Rows(0));
     char connecting[256];
     GetMessageText(1, 320, sizeof(connecting), connecting);
     EXPECT_NE("", std::string(connecting));
@@ -322,9 +327,9 @@ TEST_F(ConnectThread, AHiddenConnectingPanelGetsARowPerTargetAVisibleOneKeepsIts
 
     window.records.clear();
     dlg.m_arrConnectTarget.RemoveAll();
-    AddTarget("127.0.0.9");
+    AddTarget("127.0.0.104");
     ASSERT_TRUE(Connect(0, 1));
-    EXPECT_EQ((Strings{"127.0.0.2", "127.0.0.3", "127.0.0.4"}), panel.Rows(0));
+    EXPECT_EQ((Strings{"127.0.0.101", "127.0.0.102", "127.0.0.103"}), panel.Rows(0));
     dlg.m_pConnection508 = nullptr;
 }
 
@@ -343,7 +348,10 @@ TEST_F(ConnectThread, FixedSettingsSurviveASecondAttemptAndAreRestoredInOrder) {
     EXPECT_EQ(1, dlg.m_bSwitchedToDhcp);
     // The next attempt finds DHCP on and must keep what the first one saved.
     second.SwitchToDhcpIfStatic(true, true);
-    ::Sleep(500);
+    // The switch does not wait for netsh: its line is awaited before the restore's.
+    const std::string dhcp = "netsh interface ip set address \"Local Area Connection\" dhcp\r\n";
+    for (DWORD start = ::GetTickCount(); platform.NetshLog() != dhcp && ::GetTickCount() - start < 10000;)
+        ::Sleep(20);
     EXPECT_EQ((Strings{"10.0.0.5", "172.16.0.5"}), dlg.m_arrSavedIPAddress);
 
     EXPECT_TRUE(dlg.RestoreStaticAddresses(key));

@@ -296,8 +296,8 @@ TEST_F(ConnectionProgress, PasswordPromptsComeBeforeTheFirstConnectAndEscMeansNo
     EXPECT_EQ(1, dlg.m_arrConnectTarget[1].bNoConnect);
     EXPECT_EQ(std::string::npos, TodaysLog(dir).find("pw1"));
     EngineSays("ConnectAt\t127.0.0.18");
-    window.PumpUntil([] { return false; }, 800);
-    EXPECT_EQ(1, dlg.m_bTargetDone[1]) << "the cancelled target is finished at once";
+    EXPECT_TRUE(window.PumpUntil([&] { return dlg.m_bTargetDone[1] == 1; }, 5000))
+        << "the cancelled target is finished at once";
     for (const std::string& text : EngineTexts()) EXPECT_NE(0u, text.find("Connect\t127.0.0.19")) << text;
 }
 

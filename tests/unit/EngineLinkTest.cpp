@@ -85,8 +85,7 @@ TEST_F(EngineLink, FirstConnectionIsTheEngineAndFurtherOnesAreClosedAtOnce) {
     ConnectEngine(engine);
     CAsynSvSk* first = dlg.m_pEngineSocket;
     ASSERT_TRUE(second.Connect(port));
-    PumpUntil([] { return false; }, 300);
-    EXPECT_TRUE(second.Ended());
+    EXPECT_TRUE(PumpUntil([&] { return EndedNow(second.s); }, 5000)) << "the second link is closed";
     EXPECT_EQ(first, dlg.m_pEngineSocket);
     dlg.SendLayeredWindowCapture(1);
     EXPECT_EQ(Utf16Message("Layered\t1"), engine.Read(Utf16Message("Layered\t1").size())) << "the first link stays";
@@ -114,9 +113,11 @@ TEST_F(EngineLink, APeerFromAnotherHostIsClosedAtOnce) {
         ASSERT_NE(0u, port);
         Peer engine;
         ASSERT_TRUE(engine.Connect(port));
-        PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 300);
+        if (c.engine)
+            EXPECT_TRUE(PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 5000)) << ::inet_ntoa(shown);
+        else
+            EXPECT_TRUE(PumpUntil([&] { return EndedNow(engine.s); }, 5000)) << ::inet_ntoa(shown);
         EXPECT_EQ(c.engine, dlg.m_pEngineSocket != nullptr) << ::inet_ntoa(shown);
-        if (!c.engine) EXPECT_TRUE(engine.Ended()) << ::inet_ntoa(shown);
     }
 }
 

@@ -562,11 +562,13 @@ TEST_F(EngineNotifications, UnexpectedDisconnectNoticeRemovesTheRowOfPage509) {
     // While a connect thread runs no box is shown; the notice thread still runs.
     dlg.m_pConnectThread = reinterpret_cast<CConnectThread*>(&page);
     dlg.m_arrExpectedDisconnect = {"10.0.0.2"};
+    int threads = ThreadsOfThisProcess();
+    ASSERT_GT(threads, 0);
     dlg.WindowProc(WM_DISCONNECT_PROJECTOR, 0, (LPARAM)Addr("10.0.0.1"));
-    // Reading the log meanwhile could make the thread's line miss the file.
-    Pump([] { return false; }, 500);
+    // The log is read once the notice thread has ended: read meanwhile, the
+    // thread's line could miss the file.
+    EXPECT_TRUE(Pump([&] { return ThreadsOfThisProcess() <= threads; }, 10000)) << "the notice thread ends";
     EXPECT_NE(std::string::npos, Log().find("Function : COrbicast5Dlg::ShowDisconnectMessage, IPAddr : 10.0.0.1")) << Log();
-    Pump([] { return false; }, 300);
     EXPECT_EQ(nullptr, NoticeBox()) << "no box while a connect thread runs";
     std::vector<Recorded> rows = Posted(WM_PAGE509_REMOVE_ROW);
     ASSERT_EQ(1u, rows.size());

@@ -9,6 +9,7 @@
 #include "app/Messages.h"
 #include "app/Orbicast5Dlg.h"
 #include "link/ProjectorThreads.h"
+#include <gtest/gtest.h>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -55,6 +56,8 @@ public:
         }
         m_ready = out.find("listening") != std::string::npos;
         ::CloseHandle(readEnd);
+        // Each test owns its address (tests/support/TestAddresses.h): one taken is a fault.
+        if (!m_ready) ADD_FAILURE() << "the stand-in projector did not listen on " << address << ": " << out;
     }
     ~SimProjector() {
         if (!m_started) return;

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include <winsock2.h>
 #include <iphlpapi.h>
+#include <tlhelp32.h>
 #include "app/Orbicast5App.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -53,15 +54,40 @@ void RemoveTree(const std::string& path) {
 bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // The program's log is opened exclusively for each line: a file another
+    // thread holds is tried again, for up to 5 s.
+    HANDLE f = INVALID_HANDLE_VALUE;
+    for (DWORD start = ::GetTickCount();; ::Sleep(2)) {
+        f = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION ||
+            ::GetTickCount() - start > 5000)
+            break;
+    }
+    std::string text;
+    if (f == INVALID_HANDLE_VALUE) return text;
+    char buf[4096];
+    DWORD n = 0;
+    while (::ReadFile(f, buf, sizeof(buf), &n, nullptr) && n > 0) text.append(buf, n);
+    ::CloseHandle(f);
+    return text;
 }
 
 void WriteFileText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+int ThreadsOfThisProcess() {
+    HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 e{};
+    e.dwSize = sizeof(e);
+    int n = 0;
+    for (BOOL more = ::Thread32First(snap, &e); more; more = ::Thread32Next(snap, &e))
+        if (e.th32OwnerProcessID == ::GetCurrentProcessId()) ++n;
+    ::CloseHandle(snap);
+    return n;
 }
 
 std::string ProgramFolder() {

@@ -22,6 +22,8 @@ void RemoveTree(const std::string& path);
 bool FileExists(const std::string& path);
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
+// The threads this process has now.
+int ThreadsOfThisProcess();
 // Folder of the running test program, with a trailing backslash.
 std::string ProgramFolder();
 

@@ -120,11 +120,25 @@ protected:
         wlan.AddAdapter(dlg);
         dlg.m_bLogEnabled = 1;
         dlg.m_nLogLevel = 255;
+        // A temporary folder of the test's own: the file counts see only its files.
+        for (const char* name : {"TMP", "TEMP"}) {
+            char value[MAX_PATH] = {0};
+            bool set = ::GetEnvironmentVariableA(name, value, MAX_PATH) != 0;
+            savedTemp.push_back({set, value});
+        }
+        std::string temp = wlan.dir.file("temp");
+        ASSERT_TRUE(::CreateDirectoryA(temp.c_str(), nullptr));
+        ::SetEnvironmentVariableA("TMP", temp.c_str());
+        ::SetEnvironmentVariableA("TEMP", temp.c_str());
     }
     void TearDown() override {
         dlg.EndWpaHelper();
         ::DeleteFileA(wlan.dir.file("Vellmark.calls").c_str());
+        const char* names[] = {"TMP", "TEMP"};
+        for (size_t i = 0; i < savedTemp.size(); ++i)
+            ::SetEnvironmentVariableA(names[i], savedTemp[i].first ? savedTemp[i].second.c_str() : nullptr);
     }
+    std::vector<std::pair<bool, std::string>> savedTemp;
     // Starts a join thread of class T for adapter 0, kept as ConnectFunction keeps it.
     template <class T>
     T* StartJoin(int networkType, int security, const char* ssid, const char* key, const char* bssid,

@@ -319,9 +319,13 @@ TEST_F(WizardSteps, DisplayTurnsQuadrantsToOnePCAndStartsOneShowDisplayThreadPer
 
 TEST_F(WizardSteps, LeavingEnablesConnectAndOptionAndWebOnlyWhenConnected) {
     CBitmapBtn* buttons[] = {&dlg.m_btnConnect, &dlg.m_btnOption, &dlg.m_btnWeb};
+    // Children of a hidden window of the test's own.
+    HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, parent);
     for (CBitmapBtn* b : buttons) {
-        HWND h = ::CreateWindowExA(0, "BUTTON", "", WS_POPUP | WS_DISABLED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+        HWND h = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_DISABLED, 0, 0, 10, 10, parent, nullptr, nullptr,
                                    nullptr);
+        ASSERT_NE(nullptr, h);
         b->m_hWnd = h;
         b->m_nState = 3;
         b->m_crText = 0x808080;
@@ -340,10 +344,8 @@ TEST_F(WizardSteps, LeavingEnablesConnectAndOptionAndWebOnlyWhenConnected) {
     dlg.m_nConnectState = 1;
     dlg.LeaveWizard();
     EXPECT_TRUE(::IsWindowEnabled(dlg.m_btnWeb.m_hWnd));
-    for (CBitmapBtn* b : buttons) {
-        ::DestroyWindow(b->m_hWnd);
-        b->m_hWnd = nullptr;
-    }
+    for (CBitmapBtn* b : buttons) b->m_hWnd = nullptr;
+    ::DestroyWindow(parent);
 }
 
 TEST_F(WizardSteps, APageEndedWithTheDialogBelowItCountsAsItsCloseBox) {
