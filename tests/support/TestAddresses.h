@@ -15,6 +15,10 @@
 //     127.0.0.91           BridgeSocket.ASilentProjector... (a listener that never accepts)
 //     127.0.0.92           BridgeSocket.ARefusedConnectAndAStopFlag... (a listener)
 //     127.0.0.101 - .104   ConnectThread.* (targets the model checks reach)
+//     127.0.101.1          ExitSequence.AModelCheckWaitingOnASilentProjector... (a listener)
+//     127.0.101.2          ProjectorThreads.TheExitStopsAShowDisplay... (stand-in)
+//     127.0.102.1 - .12    AttemptEnd.*, one per test or target
+//     127.0.103.1, .2      BeforePage509.* (targets)
 //   projector_tests (the stand-in projector itself)
 //     127.0.0.120 - .130   ProjectorSim.*, one per test or stand-in
 //     127.0.106.1          ProjectorSim.GoesOnWith9720WhenPort23CannotBeBound (port 23 held)
@@ -22,9 +26,5 @@
 //     127.0.0.5, .9        the engine's projectors
 //   tests in a network namespace of their own have a loopback of their own:
 //     ModelCheckNs .2 - .9, ConnectNs .2, SearchNs, ManualEntryNs
-//     127.0.101.1          ExitSequence.AModelCheckWaitingOnASilentProjector... (a listener)
-//     127.0.101.2          ProjectorThreads.TheExitStopsAShowDisplay... (stand-in)
-//     127.0.102.1 - .12    AttemptEnd.*, one per test or target
-//     127.0.103.1, .2      BeforePage509.* (targets)
 //   tests written from now on
 //     a block of their own from 127.0.109.0/24 on
