@@ -23,13 +23,7 @@ protected:
         dlg.m_nAdapterCount = 1;
         // No adapter of the machine has this key: a wired connect thread waits for its address.
         std::strcpy(dlg.m_AdapterInfo[0].szKey, "{00000000-0000-0000-0000-000000000102}");
-        dlg.m_hSessionListMutex = ::CreateMutexA(nullptr, FALSE, nullptr);
-        UINT port = StartTestListener(dlg);
-        ASSERT_NE(0u, port);
-        ASSERT_TRUE(engine.Connect(port));
-        ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 3000));
-        u_long nonBlocking = 1;
-        ::ioctlsocket(engine.s, FIONBIO, &nonBlocking);
+        ASSERT_TRUE(LinkTestEngine(dlg, window, engine));
         window.forwardTimers = true;
     }
     void TearDown() override {
@@ -39,9 +33,7 @@ protected:
         for (UINT id : {12u, 500u}) dlg.KillTimer(id);
         dlg.KillTargetTimers();
         window.forwardTimers = false;
-        EndTestLink(dlg);
-        ::CloseHandle(dlg.m_hSessionListMutex);
-        dlg.m_hSessionListMutex = nullptr;
+        UnlinkTestEngine(dlg);
     }
     bool NoWorkerLeft() {
         COrbicast5App* app = theOrbicastApp();

@@ -25,13 +25,7 @@ protected:
         dlg.m_nLogLevel = 255;
         dlg.m_nAdapterCount = 1;
         std::strcpy(dlg.m_AdapterInfo[0].szKey, "{00000000-0000-0000-0000-0000000000EE}");
-        dlg.m_hSessionListMutex = ::CreateMutexA(nullptr, FALSE, nullptr);
-        UINT port = StartTestListener(dlg);
-        ASSERT_NE(0u, port);
-        ASSERT_TRUE(engine.Connect(port));
-        ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 3000));
-        u_long nonBlocking = 1;
-        ::ioctlsocket(engine.s, FIONBIO, &nonBlocking);
+        ASSERT_TRUE(LinkTestEngine(dlg, window, engine));
         window.forwardTimers = true;
     }
     void TearDown() override {
@@ -39,9 +33,7 @@ protected:
         window.PumpUntil([&] { return NoWorkerLeft(); }, 20000);
         for (UINT id : {2u, 12u, 17u, 18u, 19u, 20u, 21u, 500u, 1990u}) dlg.KillTimer(id);
         window.forwardTimers = false;
-        EndTestLink(dlg);
-        ::CloseHandle(dlg.m_hSessionListMutex);
-        dlg.m_hSessionListMutex = nullptr;
+        UnlinkTestEngine(dlg);
     }
     bool NoWorkerLeft() {
         std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);

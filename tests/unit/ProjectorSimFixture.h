@@ -189,6 +189,25 @@ private:
     bool m_posted = false;
 };
 
+// The test as the dialog's engine: the session-list mutex, the listener and
+// the engine's connection, which the test reads without blocking; false when
+// the link did not come up.
+inline bool LinkTestEngine(COrbicast5Dlg& dlg, MainWindowRecorder& window, Peer& engine) {
+    dlg.m_hSessionListMutex = ::CreateMutexA(nullptr, FALSE, nullptr);
+    UINT port = StartTestListener(dlg);
+    if (!port || !engine.Connect(port)) return false;
+    if (!window.PumpUntil([&] { return dlg.m_pEngineSocket != nullptr; }, 3000)) return false;
+    u_long nonBlocking = 1;
+    ::ioctlsocket(engine.s, FIONBIO, &nonBlocking);
+    return true;
+}
+
+inline void UnlinkTestEngine(COrbicast5Dlg& dlg) {
+    EndTestLink(dlg);
+    ::CloseHandle(dlg.m_hSessionListMutex);
+    dlg.m_hSessionListMutex = nullptr;
+}
+
 // Whether the connection watchdog (timer 500) runs; a running one is set
 // again for its full 60 s.
 inline bool ConnectWatchdogRunning(COrbicast5Dlg& dlg) {
