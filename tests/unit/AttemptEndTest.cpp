@@ -261,8 +261,9 @@ TEST_F(AttemptEnd, AStoppedCheckChangesNothingInTheNextAttempt) {
     ASSERT_TRUE(window.PumpUntil([&] { return !old.Requests().empty(); }, 10000));
     dlg.OnTimer(500);
     ASSERT_EQ(Strings{"127.0.102.9"}, dlg.m_arrTimeoutAddress);
+    const int stopped = dlg.m_nAttempt;
     // A report of the stopped check is refused.
-    dlg.SendMessage(WM_NOTIFY_CONNECT_SUCCESS, 0, (LPARAM)dlg.m_nAttempt);
+    dlg.SendMessage(WM_NOTIFY_CONNECT_SUCCESS, 0, (LPARAM)stopped);
     EXPECT_EQ(0, dlg.m_bModelChecked[0]);
 
     // The next attempt, another projector at index 0, while the stopped check still waits for its answer.
@@ -270,8 +271,14 @@ TEST_F(AttemptEnd, AStoppedCheckChangesNothingInTheNextAttempt) {
     AddTarget("127.0.102.10");
     dlg.ConnectFunction(0, 1);
     ASSERT_TRUE(EngineGot("Connect\t127.0.102.10\tFFFF\t0\t0\t\t#", 20000));
-    ASSERT_TRUE(window.PumpUntil([&] { return Log().find("ModelCheckThread(0) : Thread End") != std::string::npos; },
-                                 15000));
+    // The stopped check's own end (its log line can be lost to another thread's write).
+    ASSERT_TRUE(window.PumpUntil(
+        [&] {
+            for (const WindowRecord& r : window.Of(WM_MODELCHECK_ENDED))
+                if (r.wParam == 0 && (int)r.lParam == stopped) return true;
+            return false;
+        },
+        15000));
     window.PumpUntil([&] { return NoWorkerLeft(); }, 5000);
     ASSERT_EQ(1u, dlg.m_arrConnectTarget.size());
     EXPECT_EQ("127.0.102.10", FormatDottedAddress(dlg.m_arrConnectTarget[0].dwProjectorAddress))

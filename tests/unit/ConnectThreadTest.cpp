@@ -98,6 +98,9 @@ public:
     }
     // Runs ConnectFunction and the thread to its end report.
     bool Connect(int wireless, int mode) {
+        // A second connect thread is refused while the last one still runs:
+        // it clears its flag just after its end report.
+        window.PumpUntil([&] { return ConnectThreadGone(); }, 5000);
         dlg.ConnectFunction(wireless, mode);
         if (!dlg.m_pConnectThread) return false;
         return window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 60000);
