@@ -138,7 +138,10 @@ void COrbicast5Dlg::ConnectThreadPoll() {
 BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
     (void)wParam;
     if (msg == WM_NOTIFY_NTECONTEXT) {
-        m_dwNteContext = (DWORD)lParam;
+        // Only a context the connect thread handed over: one posted from elsewhere changes nothing.
+        std::lock_guard<std::mutex> hold(m_pcChangeLock);
+        if (std::find(m_arrNteContext.begin(), m_arrNteContext.end(), (ULONG)lParam) != m_arrNteContext.end())
+            m_dwNteContext = (DWORD)lParam;
         return TRUE;
     }
     if (msg != WM_CONNECTTHREAD_END) return FALSE;

@@ -304,6 +304,16 @@ TEST_F(AttemptEnd, ThreadReportMessagesPostedFromOutsideChangeNothing) {
     EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
     ASSERT_TRUE(EngineCaughtUp());
     EXPECT_EQ(0, ConnectsTo("127.0.102.11"));
+    // An address context the connect thread never handed over is not taken (the exit would delete it).
+    window.records.clear();
+    ::PostMessageA(dlg.m_hWnd, WM_NOTIFY_NTECONTEXT, 0, 0x77);
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_NOTIFY_NTECONTEXT).empty(); }, 3000));
+    EXPECT_EQ(0u, dlg.m_dwNteContext);
+    dlg.KeepNteContext(0x78);
+    ::PostMessageA(dlg.m_hWnd, WM_NOTIFY_NTECONTEXT, 0, 0x78);
+    ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_dwNteContext == 0x78; }, 3000));
+    dlg.m_dwNteContext = 0;
+    dlg.ForgetNteContext(0x78);
     // Nothing took them: they are the test's.
     delete report;
     delete command;
