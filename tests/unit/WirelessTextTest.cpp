@@ -136,8 +136,6 @@ TEST(PrivateTempFile, EachWriteIsANewFileInTheTempFolderThatOnlyTheUserMayOpen) 
     }
     EXPECT_TRUE(userAllowed) << sddl;
     EXPECT_TRUE(::DeleteFileA(first.c_str()));
-    {
-        CTempFileRemover remove(second);
-    }
+    EXPECT_TRUE(::DeleteFileA(second.c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(second.c_str()));
 }
