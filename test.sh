@@ -25,19 +25,22 @@ trap cleanup EXIT
 start_xvfb || exit 1
 make_prefix
 cd "$BUILD"
+# A run that matches no test fails (ctest alone passes it).
 # Arguments, when given, are ctest's (./test.sh -R Wizard): that run only, no fuzzing.
 if [ $# -gt 0 ]; then
-  ctest --output-on-failure --timeout 300 "$@"
+  ctest --output-on-failure --timeout 300 --no-tests=error "$@"
   exit $?
 fi
-# Every test once. One that fails is run once more (Wine on a busy machine
-# can fail a start or a window of its own); what passed only then is listed
-# at the end, with the output of its first failure in build/retried/.
+# Every test once: a test that fails fails the run. The one retry is for a
+# test whose environment (Xvfb, the Wine server or the prefix) failed to start
+# before the test's own code ran, which the support code marks in its output
+# with an OC-ENVIRONMENT-FAILED line; it is run once more and listed at the
+# end, with the output of its first run in build/retried/.
 retried_dir="$BUILD/retried"
 temp_dir="$BUILD/Testing/Temporary"
 rm -rf "$retried_dir"
 rm -f "$temp_dir/LastTestsFailed.log"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+ctest --output-on-failure -j "$(nproc)" --timeout 300 --no-tests=error
 status=$?
 retried=""
 if [ "$status" -ne 0 ] && [ -s "$temp_dir/LastTestsFailed.log" ]; then
@@ -50,15 +53,22 @@ if [ "$status" -ne 0 ] && [ -s "$temp_dir/LastTestsFailed.log" ]; then
     /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[0-9]+\/[0-9]+ Testing: /, "", name)
                                   out = (name in failed) ? dir "/" name ".log" : "" }
     out != "" { print > out }' "$retried_dir/failed-first.txt" "$retried_dir/first-run.log"
-  ctest --output-on-failure -j "$(nproc)" --timeout 300 --rerun-failed
-  status=$?
-  still=""
-  [ "$status" -ne 0 ] && still=$(cut -d: -f2- "$temp_dir/LastTestsFailed.log")
+  failed=""
   while IFS= read -r name; do
-    printf '%s\n' "$still" | grep -qxF -- "$name" || retried="$retried$name"$'\n'
+    grep -q '^OC-ENVIRONMENT-FAILED: ' "$retried_dir/$name.log" 2>/dev/null || failed="$failed$name"$'\n'
   done <"$retried_dir/failed-first.txt"
+  if [ -n "$failed" ]; then
+    echo "Tests that failed (a failure on the first run fails the run):"
+    printf '%s' "$failed" | sed 's/^/  /'
+  else
+    # Every failure was its environment's: those tests once more, and a
+    # second failure of any kind fails the run.
+    retried=$(cat "$retried_dir/failed-first.txt")$'\n'
+    ctest --output-on-failure -j "$(nproc)" --timeout 300 --rerun-failed
+    status=$?
+  fi
 fi
-echo "Tests that failed and then passed on the retry (first output in $retried_dir/):"
+echo "Tests run again because their environment failed to start (first output in $retried_dir/):"
 if [ -n "$retried" ]; then printf '%s' "$retried" | sed 's/^/  /'; else echo "  none"; fi
 # The fuzz targets, natively, about 30 s each and all at once.
 "$ROOT/tools/fuzz.sh" 30 || { [ "$status" -ne 0 ] || status=1; }

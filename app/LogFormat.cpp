@@ -28,11 +28,23 @@ std::string FormatLogLine(const SYSTEMTIME& now, DWORD tick, const char* text) {
     return line;
 }
 
+HANDLE OpenRetryingWhileShared(const std::function<HANDLE()>& open, int tries, DWORD pauseMs) {
+    for (int i = 1;; ++i) {
+        HANDLE f = open();
+        if (f != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION || i >= tries) return f;
+        ::Sleep(pauseMs);
+    }
+}
+
 bool AppendLogLine(const std::string& path, const std::string& line) {
     static std::mutex writers;
     std::lock_guard<std::mutex> turn(writers);
-    HANDLE f = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = OpenRetryingWhileShared(
+        [&] {
+            return ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        },
+        10, 10);
     if (f == INVALID_HANDLE_VALUE) return false;
     ::SetFilePointer(f, 0, nullptr, FILE_END);
     DWORD written = 0;

@@ -138,10 +138,7 @@ BOOL COrbicast5App::InitInstance() {
         }
     }
 
-    m_nSavedAccelLevel = 5;
-    m_bChangeAccel = (int)::GetPrivateProfileIntA("HARDWAREACCELERATION", "ChangeAccel", 1,
-                                                  m_strAccelSettingsPath.c_str());
-    if (m_bChangeAccel) SetAccelerationLevel(5);
+    SwitchAccelerationForTheRun();
 
     {
         COrbicast5Dlg* dlg = new COrbicast5Dlg;
@@ -152,7 +149,7 @@ BOOL COrbicast5App::InitInstance() {
         if (!dlg->m_bWorkersLeft) delete dlg;
     }
 
-    if (m_bChangeAccel) SetAccelerationLevel(m_nSavedAccelLevel);
+    RestoreAccelerationAfterTheRun();
     if (m_bDwmCompositionOff && m_hDwmApi) {
         typedef HRESULT(WINAPI * EnableFn)(UINT);
         if (EnableFn enable = reinterpret_cast<EnableFn>(::GetProcAddress(m_hDwmApi, "DwmEnableComposition")))
@@ -194,6 +191,17 @@ void COrbicast5App::SetupFilePaths() {
     SetProfileName(settings);
     m_strHistoryPath = history;
     m_strProfilePath = profile;
+}
+
+void COrbicast5App::SwitchAccelerationForTheRun() {
+    m_nSavedAccelLevel = 5;
+    m_bChangeAccel = (int)::GetPrivateProfileIntA("HARDWAREACCELERATION", "ChangeAccel", 1,
+                                                  m_strAccelSettingsPath.c_str());
+    if (m_bChangeAccel) SetAccelerationLevel(5);
+}
+
+void COrbicast5App::RestoreAccelerationAfterTheRun() {
+    if (m_bChangeAccel) SetAccelerationLevel(m_nSavedAccelLevel);
 }
 
 BOOL COrbicast5App::SetAccelerationLevel(int level) {

@@ -11,6 +11,10 @@ public:
     int ExitInstance() override;
     void SetupFilePaths();
     BOOL SetAccelerationLevel(int level);
+    // Level 5 for the run when [HARDWAREACCELERATION] ChangeAccel allows it
+    // (read from m_strAccelSettingsPath), and the old level after it.
+    void SwitchAccelerationForTheRun();
+    void RestoreAccelerationAfterTheRun();
 
     std::string m_strHistoryPath;
     std::string m_strProfilePath;

@@ -15,6 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--file-alignment,0x1000")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--file-alignment,0x1000")
 find_program(WINE_EXE NAMES wine wine-stable PATHS /usr/lib/wine)
+# Tests run through a wrapper that tells a Wine that failed to start from a
+# test that failed.
 if(WINE_EXE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_EXE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine_test.sh ${WINE_EXE})
 endif()

@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 #include "FirewallText.h"
+#include <initguid.h>
+#include "FirewallComDouble.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 TEST(FirewallText, WidensOnlyWhatFitsItsBuffer) {
     wchar_t out[256];
@@ -93,24 +96,43 @@ TEST(RealFirewall, CallsReturnAsTheSystemAnswers) {
     ::FreeLibrary(module);
 }
 
-// Run only inside a copy of this program that Wine reports as Windows XP (below).
+// Run only inside a copy of this program that Wine reports as Windows XP
+// (below), with a firewall of its own (Wine's keeps nothing).
 TEST(FirewallOnXp, AddAndDeleteGoThroughTheProfileList) {
     OSVERSIONINFOA v{};
     v.dwOSVersionInfoSize = sizeof(v);
     ::GetVersionExA(&v);
     if (v.dwMajorVersion != 5) GTEST_SKIP() << "needs Windows XP";
-    HMODULE module = ::LoadLibraryA((ProgramFolder() + "OC_Firewall.dll").c_str());
-    ASSERT_NE(nullptr, module);
-    AddAppFn addApp = (AddAppFn)::GetProcAddress(module, "OC_WindowsFirewallAddApp");
-    DeleteAppFn deleteApp = (DeleteAppFn)::GetProcAddress(module, "OC_WindowsFirewallDeleteApp");
-    AppIsEnabledFn appIsEnabled = (AppIsEnabledFn)::GetProcAddress(module, "OC_WindowsFirewallAppIsEnabled");
-    std::string path = ProgramFolder() + "Orbicast.exe";
-    EXPECT_TRUE(addApp(path.c_str(), "Orbicast")) << "an authorised application is added";
-    int enabled = 7;
-    EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
-    EXPECT_EQ(0, enabled) << "Wine keeps nothing it was given";
-    EXPECT_TRUE(deleteApp(path.c_str())) << "before Windows NT 6.0 the entry is removed";
-    ::FreeLibrary(module);
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        FirewallComDouble fw;
+        ASSERT_TRUE(fw.ok);
+        HMODULE module = ::LoadLibraryA((ProgramFolder() + "OC_Firewall.dll").c_str());
+        ASSERT_NE(nullptr, module);
+        AddAppFn addApp = (AddAppFn)::GetProcAddress(module, "OC_WindowsFirewallAddApp");
+        DeleteAppFn deleteApp = (DeleteAppFn)::GetProcAddress(module, "OC_WindowsFirewallDeleteApp");
+        AppIsEnabledFn appIsEnabled = (AppIsEnabledFn)::GetProcAddress(module, "OC_WindowsFirewallAppIsEnabled");
+        std::string path = ProgramFolder() + "Orbicast.exe";
+        int enabled = 7;
+        EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
+        EXPECT_EQ(0, enabled) << "not listed yet";
+        EXPECT_TRUE(addApp(path.c_str(), "Orbicast")) << "an authorised application is added";
+        EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
+        EXPECT_EQ(1, enabled);
+        EXPECT_TRUE(addApp(path.c_str(), "Orbicast")) << "listed and enabled already: nothing more is added";
+        fw.firewall.listed[0].enabled = VARIANT_FALSE;
+        EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
+        EXPECT_EQ(0, enabled) << "a disabled entry";
+        EXPECT_TRUE(addApp(path.c_str(), "Orbicast")) << "a disabled entry is added again";
+        EXPECT_TRUE(deleteApp(path.c_str())) << "before Windows NT 6.0 the entry is removed";
+        EXPECT_TRUE(appIsEnabled(path.c_str(), &enabled));
+        EXPECT_EQ(0, enabled);
+        EXPECT_FALSE(deleteApp(path.c_str())) << "nothing left to remove";
+        const std::string add = "Add " + path + " | Orbicast | enabled", remove = "Remove " + path;
+        EXPECT_EQ((std::vector<std::string>{add, add, remove, remove}), fw.firewall.calls);
+        ::FreeLibrary(module);
+    }
+    ::CoUninitialize();
 }
 
 TEST(RealFirewall, BeforeVistaTheProfileListIsUsed) {

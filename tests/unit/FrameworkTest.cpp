@@ -123,4 +123,42 @@ TEST(AccelerationLevel, OnlyWindowsXpIsSwitchedAndTheOldLevelComesBack) {
     EXPECT_TRUE(app->SetAccelerationLevel(0));
     EXPECT_EQ(-1, level()) << "level 0 deletes the value again";
     EXPECT_EQ(2, platform.displayResets);
+
+    // The run's switch and, after the dialog, its undo (one test: one device key).
+    auto setLevel = [&](long v) {
+        HKEY k;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, deviceKey, 0, KEY_ALL_ACCESS, &k));
+        DWORD d = (DWORD)v;
+        if (v < 0) ::RegDeleteValueA(k, "Acceleration.Level");
+        else ::RegSetValueExA(k, "Acceleration.Level", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&d), sizeof(d));
+        ::RegCloseKey(k);
+    };
+    ScopedTempDir dir;
+    const std::string settingsPath = app->m_strAccelSettingsPath;
+    const int changeAccel = app->m_bChangeAccel;
+    struct Case {
+        const char* settings;  // the acceleration-settings file's text
+        long before, during;
+        int resets;
+    } cases[] = {
+        {"", -1, 5, 2},
+        {"[HARDWAREACCELERATION]\r\nChangeAccel=1\r\n", 3, 5, 2},
+        {"[HARDWAREACCELERATION]\r\nChangeAccel=1\r\n", 5, 5, 0},
+        {"[HARDWAREACCELERATION]\r\nChangeAccel=0\r\n", 3, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " before " + std::to_string(c.before));
+        WriteFileText(dir.file("Orbicast.ini"), c.settings);
+        app->m_strAccelSettingsPath = dir.file("Orbicast.ini");
+        setLevel(c.before);
+        platform.displayResets = 0;
+        app->SwitchAccelerationForTheRun();
+        EXPECT_EQ(c.during, level());
+        app->RestoreAccelerationAfterTheRun();
+        EXPECT_EQ(c.before, level()) << "the level before the run comes back";
+        EXPECT_EQ(c.resets, platform.displayResets);
+    }
+    setLevel(-1);
+    app->m_strAccelSettingsPath = settingsPath;
+    app->m_bChangeAccel = changeAccel;
 }

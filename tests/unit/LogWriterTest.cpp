@@ -130,3 +130,51 @@ TEST(LogWriter, NoLineIsLostBetweenThreads) {
             << last;
     }
 }
+
+TEST(LogWriter, AFileHeldElsewhereIsTriedAgainABoundedFewTimes) {
+    struct Case {
+        int sharingFailures;
+        DWORD thenError;  // 0: the open then succeeds
+        int opens;
+        bool opened;
+    } cases[] = {
+        {0, 0, 1, true},   {3, 0, 4, true},   {9, 0, 10, true}, {10, 0, 10, false},
+        {40, 0, 10, false}, {0, ERROR_ACCESS_DENIED, 1, false}, {2, ERROR_PATH_NOT_FOUND, 3, false},
+    };
+    HANDLE opened = reinterpret_cast<HANDLE>(0x1234);
+    for (const Case& c : cases) {
+        int opens = 0;
+        HANDLE f = OpenRetryingWhileShared(
+            [&]() -> HANDLE {
+                if (++opens <= c.sharingFailures) {
+                    ::SetLastError(ERROR_SHARING_VIOLATION);
+                    return INVALID_HANDLE_VALUE;
+                }
+                if (c.thenError) {
+                    ::SetLastError(c.thenError);
+                    return INVALID_HANDLE_VALUE;
+                }
+                return opened;
+            },
+            10, 0);
+        EXPECT_EQ(c.opens, opens) << c.sharingFailures << "/" << c.thenError;
+        EXPECT_EQ(c.opened, f == opened) << c.sharingFailures << "/" << c.thenError;
+    }
+}
+
+TEST(LogWriter, ALineMeetingAFileHeldThroughoutIsDroppedAndTheNextIsWritten) {
+    ScopedTempDir dir;
+    FakePlatform admin;
+    COrbicast5Dlg dlg;
+    dlg.m_bLogEnabled = 1;
+    dlg.m_nLogLevel = 2;
+    HANDLE held = ::CreateFileA(TodaysName().c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    COrbicast5Dlg::WriteLog("while held", 2, &dlg);
+    ::CloseHandle(held);
+    COrbicast5Dlg::WriteLog("once free", 2, &dlg);
+    std::vector<std::string> lines = Lines(ReadFileText(TodaysName()));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("),once free"));
+}

@@ -75,12 +75,14 @@ TEST_F(MainButtons, StartClicksWithinSevenHundredFiftyMillisecondsOfTheLastAreIg
     EXPECT_EQ((Strings{"Play\t127.0.0.31\t1"}), EngineTexts());
     EXPECT_EQ((Strings{"9720 2884 get", "9720 285A get", "9720 2000 get"}), projector.Requests());
 
-    dlg.m_dwLastStartClick = ::GetTickCount() - 500;  // the first click was 500 ms ago
+    // The clock moves on by moving the last click's tick back.
+    dlg.m_dwLastStartClick -= 500;
     Click(&COrbicast5Dlg::OnButtonStartClicked);
-    dlg.m_dwLastStartClick = ::GetTickCount() - 500;  // ... and so was the second: it restarted the wait
+    EXPECT_TRUE(EngineTexts().empty()) << "500 ms after the first";
+    dlg.m_dwLastStartClick -= 500;
     Click(&COrbicast5Dlg::OnButtonStartClicked);
-    EXPECT_TRUE(EngineTexts().empty());
-    dlg.m_dwLastStartClick = ::GetTickCount() - 760;
+    EXPECT_TRUE(EngineTexts().empty()) << "500 ms after the ignored second, 1 s after the first: ignored too";
+    dlg.m_dwLastStartClick -= 760;
     Click(&COrbicast5Dlg::OnButtonStartClicked);
     EXPECT_EQ((Strings{"Play\t127.0.0.31\t1"}), EngineTexts());
 }

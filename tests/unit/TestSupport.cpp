@@ -54,23 +54,25 @@ void RemoveTree(const std::string& path) {
 bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string ReadFileText(const std::string& path) {
-    // The program's log is opened exclusively for each line: a file another
-    // thread holds is tried again, for up to 5 s.
-    HANDLE f = INVALID_HANDLE_VALUE;
+    // A copy taken in one read. The program's log is opened exclusively for
+    // each line, by threads that may be writing now: a file one of them holds
+    // is tried again, for up to 5 s, and this reader holds it only for that
+    // one read (the writer tries a held file again a few times).
     for (DWORD start = ::GetTickCount();; ::Sleep(2)) {
-        f = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (f != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION ||
-            ::GetTickCount() - start > 5000)
-            break;
+        HANDLE f = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() != ERROR_SHARING_VIOLATION || ::GetTickCount() - start > 5000) return std::string();
+            continue;
+        }
+        DWORD size = ::GetFileSize(f, nullptr);
+        std::string text(size == INVALID_FILE_SIZE ? 0 : size, '\0');
+        DWORD n = 0;
+        BOOL read = text.empty() || ::ReadFile(f, &text[0], (DWORD)text.size(), &n, nullptr);
+        ::CloseHandle(f);
+        text.resize(read ? n : 0);
+        return text;
     }
-    std::string text;
-    if (f == INVALID_HANDLE_VALUE) return text;
-    char buf[4096];
-    DWORD n = 0;
-    while (::ReadFile(f, buf, sizeof(buf), &n, nullptr) && n > 0) text.append(buf, n);
-    ::CloseHandle(f);
-    return text;
 }
 
 void WriteFileText(const std::string& path, const std::string& text) {
