@@ -355,7 +355,9 @@ TEST_F(EngineNotifications, ModeratorTakeOverDisconnectsTheOtherProjectorsAndRel
     EXPECT_EQ("carol", dlg.m_strModeratorUser);
 
     g_recorded.clear();
+    dlg.m_bModeratorReleased = 1;  // a Release whose own notice never came
     Feed(Utf16Message("ModeratorNotify\t33554442\t0\t0\t"), "Recv : ModeratorNotify(10.0.0.2, 0, 0.0.0.0, )");
+    EXPECT_EQ(0, dlg.m_bModeratorReleased) << "any notice ends the Release's wait";
     EXPECT_EQ(0, dlg.m_bModeratorPresent);
     EXPECT_EQ(1, dlg.m_bPrevModeratorPresent);
     EXPECT_EQ("", dlg.m_strModeratorProjector + dlg.m_strModeratorAddress + dlg.m_strModeratorUser);

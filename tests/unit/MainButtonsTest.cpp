@@ -425,3 +425,12 @@ TEST_F(MainButtons, ARefusedModeratorOffStillDisconnectsAndTheWaitEndsWithTheLas
     dlg.WindowProc(WM_SETCONFCTRL_OFF, 0, 0);
     EXPECT_TRUE(EngineTexts().empty()) << "the new session stays";
 }
+
+TEST_F(MainButtons, BecomingModeratorAgainEndsTheWaitOfAnEarlierRelease) {
+    Sessions({{"10.0.0.1", 1}});
+    dlg.m_bModerator = 0;
+    dlg.m_bModeratorReleased = 1;
+    Click(&COrbicast5Dlg::OnButtonModeratorClicked);
+    EXPECT_EQ((Strings{"SetModerator\t10.0.0.1\t1"}), EngineTexts());
+    EXPECT_EQ(0, dlg.m_bModeratorReleased);
+}
