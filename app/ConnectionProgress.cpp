@@ -410,8 +410,8 @@ void COrbicast5Dlg::EndAttemptWithStatusChecks() {
 
 void COrbicast5Dlg::EndAttemptWithoutConnection() {
     HideConnectingPanel();
-    UpdateButtonStates();
     m_bWizardActive = 0;
+    UpdateButtonStates();
 }
 
 void COrbicast5Dlg::OnModelCheckEnded(int index, LPARAM attempt) {

@@ -10,6 +10,15 @@ void COrbicast5Dlg::OnDisplayChangeAnswer() {
     m_bDisplayChangePending = 0;
 }
 
+// A refused change of split: the requested pair returns to the confirmed one.
+void COrbicast5Dlg::OnDisplayChangeRefused() {
+    OnDisplayChangeAnswer();
+    if (m_nPlayState == 0) return;
+    m_nDisplayMode = m_nActiveDisplayMode;
+    m_nDisplayPosition = m_nActiveDisplayPosition;
+    if (m_arrSessionInfo.size() < 2) ShowModeButtonLook();
+}
+
 void COrbicast5Dlg::OnSoundStop() {
     if (m_bSoundNoticeOpen) return;
     m_bSoundNoticeOpen = 1;
@@ -24,6 +33,14 @@ BOOL COrbicast5Dlg::OnEngineReport(UINT msg, WPARAM, LPARAM lParam) {
     case WM_NOTIFY_VOQDISCONNECT:
         m_nPresenterModeState = 0;
         if (m_bConnecting) return TRUE;
+        if (!m_arrSessionInfo.empty()) {
+            // One projector of several: the buttons follow the sessions left,
+            // and a later loss is reported anew.
+            m_bEngineDisconnect = 0;
+            m_bEngineLinkError = 0;
+            UpdateButtonStates();
+            return TRUE;
+        }
         m_nPlayState = 0;
         SetDisconnectedState();
         return TRUE;
@@ -33,10 +50,10 @@ BOOL COrbicast5Dlg::OnEngineReport(UINT msg, WPARAM, LPARAM lParam) {
         m_nActiveDisplayPosition = m_nDisplayPosition;
         return TRUE;
     case WM_NOTIFY_VOQDISPCHANGE_FAIL:
-        OnDisplayChangeAnswer();
+        OnDisplayChangeRefused();
         return TRUE;
     case WM_NOTIFY_VOQDISPCHANGE_FAIL2: {
-        OnDisplayChangeAnswer();
+        OnDisplayChangeRefused();
         m_nMessageID = 8;
         m_nMessageDetail = 0xFF;
         for (const stConnectIpData& t : m_arrConnectedTarget.Snapshot())
@@ -49,7 +66,7 @@ BOOL COrbicast5Dlg::OnEngineReport(UINT msg, WPARAM, LPARAM lParam) {
         return TRUE;
     }
     case WM_NOTIFY_VOQDISPCHANGE_PSWDINVALID:
-        OnDisplayChangeAnswer();
+        OnDisplayChangeRefused();
         m_nMessageID = 23;
         m_nMessageDetail = 0xFF;
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
@@ -86,6 +103,11 @@ BOOL COrbicast5Dlg::OnEngineReport(UINT msg, WPARAM, LPARAM lParam) {
         return TRUE;
     case WM_SETMODERATOR_FAILED:
         m_bModerator = m_bPrevModerator;
+        // A Disconnect that waited for the moderator mode to end goes on.
+        if (m_bDisconnectAfterModeratorOff) {
+            m_bDisconnectAfterModeratorOff = 0;
+            DisconnectAll();
+        }
         return TRUE;
     default:
         return FALSE;

@@ -233,6 +233,7 @@ void COrbicast5Dlg::OnButtonModeratorClicked(DWORD param) {
         if (d.m_bModerator == 0) {
             d.m_bPrevModerator = 0;
             d.m_bModerator = 1;
+            d.m_bModeratorReleased = 0;
             if (d.m_arrSessionInfo.empty()) return;
             stSessionInfo first = d.m_arrSessionInfo[0];
             if (d.HasModeratorPanel()) {
@@ -324,7 +325,9 @@ void COrbicast5Dlg::UpdateButtonStates() {
         SetTip(m_btnMode, mix == kAllPlain ? 308 : mix == kAllSwitcher ? 309 : 307);
     }
 
-    const bool advanced = m_nScreenMode == kScreenAdvanced;
+    // Off the Advanced screen the wizard's buttons are left to the wizard
+    // while it runs, and given back once it has ended.
+    const bool advanced = m_nScreenMode == kScreenAdvanced || !m_bWizardActive;
     if (advanced) SetGreyed(m_btnConnect, oneSelfModerated);
 
     if (!isConnected) {
@@ -338,12 +341,16 @@ void COrbicast5Dlg::UpdateButtonStates() {
             SetGreyed(m_btnModerator, true);
         } else {
             SetGreyed(m_btnModerator, false);
-            if (g_nLastSessionCount != 1 && m_bSoundOn == 1 && m_bSoundSent == 0) {
+            // Not when the sound rules turn it off again at once.
+            if (g_nLastSessionCount != 1 && m_bSoundOn == 1 && m_bSoundSent == 0 &&
+                DecideSound(m_arrSessionInfo, connected).step != kSoundStepOff) {
                 SendSoundCapture(1);
                 m_bSoundSent = m_bSoundOn;
             }
         }
         g_nLastSessionCount = (int)sessions;
+        // Connected: the disconnected look is to be given again at the next loss.
+        for (WORD& look : m_nButtonLook) look = kLookEnabled;
     }
 
     if (advanced) {

@@ -33,6 +33,8 @@ void COrbicast5Dlg::OnTimer(UINT_PTR id) {
     } else if (id == 300) {
         KillTimer(id);
         m_bToggleOffPending = 0;
+        // The conference the slots were remembered for is over.
+        for (int& slot : m_bToggleOffSlot) slot = 0;
     } else if (id >= 400 && id < 412) {
         KillTimer(id);
         AdvanceTargetCursor();

@@ -33,17 +33,20 @@ void COrbicast5Dlg::OnPjtConnectMessage(WPARAM wParam, LPARAM lParam) {
                 (long)lParam, m_nMessageID);
     if (m_bMessagePageOpen && m_nMessagePageKind == 9 && m_nMessageID == 10 && m_pMessagePage)
         m_pMessagePage->SendMessage(WM_MESSAGEPAGE_END, 0, 0);
+    const int kind = m_nMessageID;
     int answer;
     {
         CProjectorConnectionMessage page(this);
-        page.m_nMessageID = m_nMessageID;
+        page.m_nMessageID = kind;
         page.m_nMessageDetail = m_nMessageDetail;
         m_bMessagePageOpen = 1;
         answer = (int)page.DoModal();
         m_bMessagePageOpen = 0;
         TraceFormat(255, "DLG Return : %ld", (long)answer);
     }
-    OnMessageAnswer(m_nMessageID, answer);
+    // The answer is to the page's own kind; a kind-9 page ended for a kind 10
+    // over it is answered as kind 10.
+    OnMessageAnswer(kind == 9 && m_nMessageID == 10 ? 10 : kind, answer);
 }
 
 void COrbicast5Dlg::BackToStartPage() {

@@ -218,7 +218,7 @@ void CModeratorControl::OnTimer(UINT_PTR id) {
         m_pMain->m_bConferenceChanging = 0;
         CToggleBtn& slot = m_btnSlot[m_nPendingIndex];
         StopBlink(m_nPendingIndex);
-        slot.m_bOn = m_bPendingWasOn ? 1 : 0;
+        slot.m_bOn = m_bPendingWasOn && !slot.m_strAddress.empty() ? 1 : 0;
         slot.SelectStateBitmaps(slot.m_bOn);
         RedrawSlot(slot);
         m_nPendingIndex = -1;
@@ -308,6 +308,12 @@ void CModeratorControl::OnClientListUpdated() {
     for (int i = 0; i < 5; ++i) {
         if (valid[i]) continue;
         TurnOffQuietly(m_btnSlot[i]);
+        if (m_btnSlot[i].m_bOn) {
+            // Refused while a change is pending: the client is gone all the same.
+            StopBlink(i);
+            m_btnSlot[i].m_bOn = 0;
+            m_btnSlot[i].SelectStateBitmaps(FALSE);
+        }
         EmptySlot(m_btnSlot[i]);
     }
 }

@@ -29,6 +29,7 @@ BOOL COrbicast5Dlg::OnOptionMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case PM_SOUND_OFF:
         m_bSoundOn = msg == PM_SOUND_ON ? 1 : 0;
         SendSoundCapture((short)m_bSoundOn);
+        m_bSoundSent = m_bSoundOn;  // the sound rules turn off what was sent
         return TRUE;
     case PM_LAYEREDCAPTURE_ON: SendLayeredWindowCapture(1); return TRUE;
     case PM_LAYEREDCAPTURE_OFF: SendLayeredWindowCapture(0); return TRUE;

@@ -163,6 +163,7 @@ public:
     BOOL OnEngineReport(UINT msg, WPARAM wParam, LPARAM lParam);
     BOOL OnOptionMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnDisplayChangeAnswer();
+    void OnDisplayChangeRefused();
     void OnSoundStop();
     void OnDisconnectProjector(DWORD address);
     static DWORD WINAPI ShowDisconnectMessage(LPVOID param);
@@ -469,6 +470,7 @@ public:
     CAsynSvSk* m_pEngineSocket = nullptr;
     HANDLE m_hEngineProcess = nullptr, m_hEngineThread = nullptr;
     std::vector<stSessionInfo> m_arrSessionInfo, m_arrPrevSessionInfo;
+    int m_bSessionListOpen = 0;  // a "_Start" came and its "_End" not yet
     std::vector<stClientInfo> m_arrClientInfo[12];
     std::vector<stClientUserName> m_arrClientUserName;
     CAddressList m_arrLocalAddress;

@@ -91,8 +91,8 @@ void COrbicast5Dlg::ShowMessageKind(int kind, int detail) {
 }
 
 void COrbicast5Dlg::EndWizard() {
-    UpdateButtonStates();
     m_bWizardActive = 0;
+    UpdateButtonStates();
 }
 
 void COrbicast5Dlg::SetConnectWatchdog() { SetTimer(kTimerConnectWatchdog, kWatchdogMs); }
@@ -393,6 +393,7 @@ void COrbicast5Dlg::BeforePage509() {
 void COrbicast5Dlg::OnPage509Result(int result) {
     // Ended by the end of a dialog below it: as its close box.
     if (result < 0) result = 0;
+    m_bWizardActive = 0;
     switch (result) {
     case 0: UpdateButtonStates(); break;
     case 13: StartDisplay(); break;
@@ -406,7 +407,6 @@ void COrbicast5Dlg::OnPage509Result(int result) {
         break;
     default: break;
     }
-    m_bWizardActive = 0;
 }
 
 void COrbicast5Dlg::StartDisplay() {

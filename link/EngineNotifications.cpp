@@ -186,10 +186,10 @@ void COrbicast5Dlg::OnEngineGetModerator(const std::vector<std::string>& fields,
             PressStartButton();
             m_bStopByModerator = 0;
         }
-        if (m_bModeratorPresent == 1 && m_bModeratorIsSelf == 1 && HasModeratorPanel()) {
-            if (!m_bModeratorReleased) ModeratorRelease();
-            m_bModeratorReleased = 0;
-        }
+        if (m_bModeratorPresent == 1 && m_bModeratorIsSelf == 1 && HasModeratorPanel() && !m_bModeratorReleased)
+            ModeratorRelease();
+        // The notice a Release waited for, or a later one: the Release is over either way.
+        m_bModeratorReleased = 0;
         EngineLog(this, 1, "Recv : %s(%s, %d, %s, %s)", kind, projector.c_str(), state, moderator.c_str(), user.c_str());
     }
     ModeratorCtrlModeStatusUpdate(state, AddressValue(moderator));

@@ -4,13 +4,16 @@
 #include "../app/Orbicast5Dlg.h"
 #include "EngineLog.h"
 #include "EngineNotifyRules.h"
+#include <algorithm>
 #include <cstring>
 
 void COrbicast5Dlg::OnUpdateSessionListStart() {
     EngineLog(this, 1, "Recv : UpdateSessionList_Start");
     // A counted lock: the owning thread takes it again without waiting.
     if (m_hSessionListMutex) ::WaitForSingleObject(m_hSessionListMutex, INFINITE);
-    m_arrPrevSessionInfo = m_arrSessionInfo;
+    // A second "_Start" before an "_End": the last complete list stays the one compared.
+    if (!m_bSessionListOpen) m_arrPrevSessionInfo = m_arrSessionInfo;
+    m_bSessionListOpen = 1;
     m_arrSessionInfo.clear();
 }
 
@@ -38,10 +41,17 @@ void RemoveFirstTarget(CTargetList& targets, const std::string& address) {
 }  // namespace
 
 void COrbicast5Dlg::OnUpdateSessionListEnd() {
-    for (const std::string& gone : VanishedSessions(m_arrPrevSessionInfo, m_arrSessionInfo)) {
+    // Each complete list is compared once: a repeated "_End" reports nothing again.
+    std::vector<std::string> vanished;
+    if (m_bSessionListOpen) vanished = VanishedSessions(m_arrPrevSessionInfo, m_arrSessionInfo);
+    m_bSessionListOpen = 0;
+    for (const std::string& gone : vanished) {
         if (DeleteProjectorRow(gone)) UpdateModeButton();
         RemoveFirstTarget(m_arrConnectedTarget, gone);
-        PostMessage(m_bConnecting ? WM_NOTIFY_VOQCONNECT_ERROR : WM_DISCONNECT_PROJECTOR, 0,
+        // A session the user disconnected is no failed target: its notice is used up there.
+        bool expected = std::find(m_arrExpectedDisconnect.begin(), m_arrExpectedDisconnect.end(), gone) !=
+                        m_arrExpectedDisconnect.end();
+        PostMessage(m_bConnecting && !expected ? WM_NOTIFY_VOQCONNECT_ERROR : WM_DISCONNECT_PROJECTOR, 0,
                     (LPARAM)AddressValue(gone));
     }
     EngineLog(this, 1, "Recv : UpdateSessionList_End");
@@ -94,7 +104,16 @@ void COrbicast5Dlg::OnUpdateSessionListEnd() {
         m_bModeratorPresent = 0;
         m_bModeratorIsSelf = 0;
         m_bModerator = 0;
+        // What belonged to the sessions ends with the last of them.
+        m_bPaused = 0;
+        m_bDisconnectAfterModeratorOff = 0;
+        m_bModeratorReleased = 0;
         m_arrClientUserName.clear();
+        if (IsProjectorListVisible()) {
+            HideProjectorList();
+            ::EnableWindow(m_hWnd, TRUE);
+            BringToForeground();
+        }
         if (HasModeratorPanel()) {
             SetModeratorSelectedProjector(-1);
             if (IsModeratorPanelVisible()) {

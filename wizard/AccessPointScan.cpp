@@ -1,4 +1,5 @@
 #include "AccessPointScan.h"
+#include "PageLayout.h"
 #include "../app/Orbicast5Dlg.h"
 #include "../link/ScopedLibrary.h"
 #include <cstdio>
@@ -46,21 +47,34 @@ std::string BssidText(const BYTE b[6]) {
     return text;
 }
 
-void AddAccessPointRows(HWND list, const std::vector<stAPInfo>& points) {
+void AddAccessPointRows(HWND list, const std::vector<stAPInfo>& points, std::vector<std::string>* scanned) {
     for (const stAPInfo& ap : points) {
         char ssid[33] = {0};
         std::memcpy(ssid, ap.SSID, 32);
         if (!ssid[0]) continue;
         LVITEMA item{};
-        item.mask = LVIF_TEXT;
+        item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = ListView_GetItemCount(list);
         item.pszText = ssid;
+        item.lParam = (LPARAM)scanned->size();
         int row = (int)::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        if (row >= 0) scanned->push_back(ssid);
         if (row >= 0 && ap.infrastructure == 1) {
             std::string bssid = BssidText(ap.BSSID);
             ListView_SetItemText(list, row, 1, const_cast<char*>(bssid.c_str()));
         }
     }
+}
+
+std::string ScannedSSID(HWND list, int row, const std::vector<std::string>& scanned) {
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    item.lParam = -1;
+    if (::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam >= 0 &&
+        (size_t)item.lParam < scanned.size())
+        return scanned[(size_t)item.lParam];
+    return ListItemText(list, row, 0);
 }
 
 bool CheckTurnedOn(const NMLISTVIEW* change) {

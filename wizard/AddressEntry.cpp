@@ -53,5 +53,8 @@ bool IsHostAddressUnder(DWORD address, DWORD mask) {
 int CheckPCAddress(DWORD projector, DWORD projectorMask, DWORD address, DWORD mask) {
     if (address == projector) return 12;
     if (!IsUsableMask(mask) || !IsHostAddressUnder(address, mask)) return 0;
-    return (mask & projector) == (address & projectorMask) ? 3 : 11;
+    // Each side's mask must put both addresses in one network, or one of them cannot answer.
+    bool sameUnderOwn = (address & mask) == (projector & mask);
+    bool sameUnderProjectors = (address & projectorMask) == (projector & projectorMask);
+    return sameUnderOwn && sameUnderProjectors ? 3 : 11;
 }

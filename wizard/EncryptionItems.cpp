@@ -23,6 +23,17 @@ bool KeyLengthFits(int code, size_t length) {
     }
 }
 
+bool KeyTextFits(int code, const std::string& key) {
+    if (!KeyLengthFits(code, key.size())) return false;
+    for (char c : key) {
+        unsigned char u = (unsigned char)c;
+        bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if ((code == 1 || code == 2) && (key.size() == 10 || key.size() == 26) && !hex) return false;
+        if (code >= 3 && code <= 6 && (u < 0x20 || u > 0x7E)) return false;
+    }
+    return true;
+}
+
 int KeyLimit(int code) {
     switch (code) {
     case 1: return 10;

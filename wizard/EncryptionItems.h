@@ -10,6 +10,9 @@ const char* EncryptionText(int code);
 int EncryptionCode(const std::string& text);
 // Key lengths the code accepts ("OFF" any).
 bool KeyLengthFits(int code, size_t length);
+// The length fits, a 10- or 26-character WEP key is hexadecimal and a WPA
+// passphrase is printable ASCII.
+bool KeyTextFits(int code, const std::string& key);
 // The key edit's limit for the code (0: none).
 int KeyLimit(int code);
 // Items of page 502: all seven in network mode; else by network type.

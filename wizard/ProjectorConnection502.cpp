@@ -83,7 +83,7 @@ BOOL CProjectorConnection502::ForwardAllowed() {
     const COrbicast5Dlg& main = *m_pMain;
     bool ok = true;
     if (main.m_bAskSSID && ::GetWindowTextLengthA(Item(IDC_WLAN_SSID)) == 0) ok = AnyRowChecked();
-    if (ok && (m_bNetworkMode || main.m_bAskKey)) ok = KeyLengthFits(SelectedCode(), Text(IDC_WLAN_KEY).size());
+    if (ok && (m_bNetworkMode || main.m_bAskKey)) ok = KeyTextFits(SelectedCode(), Text(IDC_WLAN_KEY));
     if (ok && main.m_bAskSubnetMask)
         ok = AddressFilled(Item(IDC_WLAN_MASK)) && IsUsableMask(AddressValue(Item(IDC_WLAN_MASK)));
     return ok;

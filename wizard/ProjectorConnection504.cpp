@@ -95,7 +95,7 @@ BOOL CProjectorConnection504::ForwardAllowed() {
     if (SelectedMode() < 0) return FALSE;
     if (::GetWindowTextLengthA(Item(IDC_WLAN_SSID)) == 0 && !AnyRowChecked()) return FALSE;
     int code = SelectedCode();
-    return code >= 0 && KeyLengthFits(code, Text(IDC_WLAN_KEY).size());
+    return code >= 0 && KeyTextFits(code, Text(IDC_WLAN_KEY));
 }
 
 void CProjectorConnection504::OnForward() {

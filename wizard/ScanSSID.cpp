@@ -45,9 +45,10 @@ void CScanSSID::Scan() {
     HWND list = GetDlgItem(IDC_WLAN_AP_LIST);
     ::EnableWindow(m_btnFind.m_hWnd, FALSE);
     ListView_DeleteAllItems(list);
+    m_arrScannedSSID.clear();
     if (m_pMainDlg && m_nAdapterIndex < 32 && m_pMainDlg->m_AdapterInfo[m_nAdapterIndex].bWireless == 1) {
         if (!m_pMainDlg->m_bWzcStopped) m_pMainDlg->WlanInit();
-        AddAccessPointRows(list, ScanAccessPoints(m_pMainDlg, m_nAdapterIndex));
+        AddAccessPointRows(list, ScanAccessPoints(m_pMainDlg, m_nAdapterIndex), &m_arrScannedSSID);
     }
     ::EnableWindow(m_btnOk.m_hWnd, FirstCheckedRow(list) >= 0);
     ::EnableWindow(m_btnFind.m_hWnd, TRUE);
@@ -65,7 +66,7 @@ void CScanSSID::OnOkClicked() {
     HWND list = GetDlgItem(IDC_WLAN_AP_LIST);
     int row = FirstCheckedRow(list);
     if (row >= 0 && m_pOwner) {
-        m_pOwner->m_strScanSSID = ListItemText(list, row, 0);
+        m_pOwner->m_strScanSSID = ScannedSSID(list, row, m_arrScannedSSID);
         m_pOwner->m_strScanBSSID = ListItemText(list, row, 1);
     }
     EndDialog(3);

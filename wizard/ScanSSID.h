@@ -3,6 +3,7 @@
 #include "../app/SkinDialog.h"
 #include <commctrl.h>
 #include <string>
+#include <vector>
 
 class COrbicast5Dlg;
 
@@ -37,4 +38,5 @@ public:
 
 private:
     void Scan();
+    std::vector<std::string> m_arrScannedSSID;  // by the rows' index
 };

@@ -47,12 +47,13 @@ bool CWirelessPage::AdapterInUseIsWireless() const {
 }
 
 void CWirelessPage::AddAccessPoints() {
-    if (m_pMain) AddAccessPointRows(List(), ScanAccessPoints(m_pMain, m_pMain->m_nCurrentAdapter));
+    if (m_pMain) AddAccessPointRows(List(), ScanAccessPoints(m_pMain, m_pMain->m_nCurrentAdapter), &m_arrScannedSSID);
 }
 
 void CWirelessPage::OnFindClicked() {
     ::EnableWindow(m_btnFind.m_hWnd, FALSE);
     ListView_DeleteAllItems(List());
+    m_arrScannedSSID.clear();
     AddAccessPoints();
     ::EnableWindow(m_btnFind.m_hWnd, TRUE);
 }
@@ -109,7 +110,7 @@ std::string CWirelessPage::Text(int id) const {
 void CWirelessPage::PickedNetwork(std::string* ssid, std::string* bssid) const {
     int row = FirstCheckedRow(List());
     if (row >= 0) {
-        *ssid = ListItemText(List(), row, 0);
+        *ssid = ScannedSSID(List(), row, m_arrScannedSSID);
         *bssid = ListItemText(List(), row, 1);
     } else {
         *ssid = Text(IDC_WLAN_SSID);

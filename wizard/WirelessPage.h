@@ -59,4 +59,5 @@ protected:
     static const UINT kTimerCheck = 1;
     COrbicast5Dlg* m_pMain;
     int m_nEncryptionId, m_nForwardId;
+    std::vector<std::string> m_arrScannedSSID;  // by the rows' index
 };

@@ -23,3 +23,13 @@ TEST(EncryptionItems, KeyLengthsAndLimitsByKind) {
     EXPECT_EQ((std::vector<int>{0, 10, 26, 63, 63, 63, 63}),
               (std::vector<int>{KeyLimit(0), KeyLimit(1), KeyLimit(2), KeyLimit(3), KeyLimit(4), KeyLimit(5), KeyLimit(6)}));
 }
+
+TEST(EncryptionItems, HexWepKeysAndPrintableAsciiPassphrasesOnly) {
+    struct Case { int code; const char* key; bool fits; } cases[] = {
+        {1, "0123456789", true}, {1, "abcdefABCD", true}, {1, "qwertyuiop", false}, {1, "qwert", true},
+        {2, "0123456789abcdef0123456789", true}, {2, "0123456789abcdef012345678g", false}, {2, "qwertyuiopasd", true},
+        {3, "password", true}, {5, "pass word ~!", true}, {4, "pass\x7fword", false}, {6, "pass\twrd", false},
+        {5, "caf\xc3\xa9-passwd", false}, {3, "short", false}, {0, "", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.fits, KeyTextFits(c.code, c.key)) << c.code << " " << c.key;
+}

@@ -355,7 +355,9 @@ TEST_F(EngineNotifications, ModeratorTakeOverDisconnectsTheOtherProjectorsAndRel
     EXPECT_EQ("carol", dlg.m_strModeratorUser);
 
     g_recorded.clear();
+    dlg.m_bModeratorReleased = 1;  // a Release whose own notice never came
     Feed(Utf16Message("ModeratorNotify\t33554442\t0\t0\t"), "Recv : ModeratorNotify(10.0.0.2, 0, 0.0.0.0, )");
+    EXPECT_EQ(0, dlg.m_bModeratorReleased) << "any notice ends the Release's wait";
     EXPECT_EQ(0, dlg.m_bModeratorPresent);
     EXPECT_EQ(1, dlg.m_bPrevModeratorPresent);
     EXPECT_EQ("", dlg.m_strModeratorProjector + dlg.m_strModeratorAddress + dlg.m_strModeratorUser);
@@ -616,4 +618,44 @@ TEST_F(EngineNotifications, SessionListLockIsCountedAndHeldUntilEachEnd) {
     EXPECT_TRUE(Pump([&] { return CountIn(Log(), "Recv : UpdateSessionList_End") == 2; }));
     EXPECT_TRUE(freeForOthers());
     EXPECT_EQ(1u, dlg.m_arrSessionInfo.size());
+}
+
+TEST_F(EngineNotifications, EachSessionListEndComparesWithTheLastCompleteListOnce) {
+    dlg.m_arrConnectedTarget = {Target("10.0.0.1"), Target("10.0.0.2")};
+    SessionRun({"UpdateSessionList\tPJ-A\t1\t10.0.0.1\t0\t0", "UpdateSessionList\tPJ-B\t2\t10.0.0.2\t0\t1"});
+    g_recorded.clear();
+    // A "_Start" left without its "_End", then a whole run.
+    Feed(Lines({"UpdateSessionList_Start", "UpdateSessionList\tPJ-A\t1\t10.0.0.1\t0\t0", "UpdateSessionList_Start",
+                "UpdateSessionList\tPJ-A\t1\t10.0.0.1\t0\t0", "UpdateSessionList_End"}),
+         "Recv : UpdateSessionList_End");
+    std::vector<Recorded> gone = Posted(WM_DISCONNECT_PROJECTOR);
+    ASSERT_EQ(1u, gone.size());
+    EXPECT_EQ(Addr("10.0.0.2"), (DWORD)gone[0].lParam);
+    // A repeated "_End" reports nothing again.
+    Feed(Utf16Message("UpdateSessionList_End"), "Recv : UpdateSessionList_End\r\n");
+    ASSERT_TRUE(Pump([&] { return CountIn(Log(), "Recv : UpdateSessionList_End") == 3; }));
+    EXPECT_EQ(1u, Posted(WM_DISCONNECT_PROJECTOR).size());
+    EXPECT_EQ(1u, dlg.m_arrSessionInfo.size());
+}
+
+TEST_F(EngineNotifications, ASessionTheUserDisconnectedDuringAnAttemptIsNoFailedTarget) {
+    dlg.m_arrConnectedTarget = {Target("10.0.0.1"), Target("10.0.0.2")};
+    SessionRun({"UpdateSessionList\tPJ-A\t1\t10.0.0.1\t0\t0", "UpdateSessionList\tPJ-B\t2\t10.0.0.2\t0\t1"});
+    g_recorded.clear();
+    dlg.m_bConnecting = 1;
+    dlg.m_arrExpectedDisconnect = {"10.0.0.2"};
+    SessionRun({"UpdateSessionList\tPJ-A\t1\t10.0.0.1\t0\t0"});
+    EXPECT_TRUE(Posted(WM_NOTIFY_VOQCONNECT_ERROR).empty());
+    std::vector<Recorded> gone = Posted(WM_DISCONNECT_PROJECTOR);
+    ASSERT_EQ(1u, gone.size()) << "there the expected end is used up, with no notice";
+    EXPECT_EQ(Addr("10.0.0.2"), (DWORD)gone[0].lParam);
+    dlg.m_bConnecting = 0;
+}
+
+TEST_F(EngineNotifications, TheConferenceWaitsTimeOutForgetsItsSlots) {
+    dlg.WindowProc(WM_CONFERENCE_TOGGLEOFF, 1, 1);
+    dlg.WindowProc(WM_CONFERENCE_TOGGLEOFF, 4, 3);
+    dlg.OnTimer(300);
+    EXPECT_EQ(0, dlg.m_bToggleOffPending);
+    for (int slot : dlg.m_bToggleOffSlot) EXPECT_EQ(0, slot);
 }

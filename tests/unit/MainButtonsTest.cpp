@@ -350,3 +350,89 @@ TEST_F(MainButtons, WebBuildsTheAddressOfTheUrlFromItsValue) {
         EXPECT_EQ(Strings{c.url}, platform.opened) << c.address;
     }
 }
+
+TEST_F(MainButtons, ARefusedChangeOfSplitReturnsToTheShownOneSoStartStops) {
+    Sessions({{"10.0.0.1", 1}});
+    dlg.m_arrConnectedTarget = {Target("10.0.0.1")};
+    dlg.m_nPlayState = 1;
+    for (UINT refusal : {(UINT)WM_NOTIFY_VOQDISPCHANGE_FAIL, (UINT)WM_NOTIFY_VOQDISPCHANGE_FAIL2,
+                         (UINT)WM_NOTIFY_VOQDISPCHANGE_PSWDINVALID}) {
+        SCOPED_TRACE(refusal);
+        // The whole image is shown; quadrant 2 is picked on the screen-mode bar.
+        dlg.m_nDisplayMode = 4;
+        dlg.m_nDisplayPosition = 2;
+        dlg.ShowModeButtonLook();
+        dlg.m_dwLastStartClick = 0;
+        Click(&COrbicast5Dlg::OnButtonStartClicked);
+        EXPECT_EQ((Strings{"Play\t10.0.0.1\t5"}), EngineTexts());
+        dlg.WindowProc(refusal, 0, 0);
+        EXPECT_EQ(1, dlg.m_nDisplayMode);
+        EXPECT_EQ(1, dlg.m_nDisplayPosition);
+        EXPECT_EQ(116u, Normal(dlg.m_btnMode)) << "the whole image's picture";
+        dlg.m_dwLastStartClick = 0;
+        Click(&COrbicast5Dlg::OnButtonStartClicked);
+        EXPECT_EQ((Strings{"Stop\t10.0.0.1"}), EngineTexts());
+    }
+}
+
+TEST_F(MainButtons, AnEngineDisconnectOfOneOfTwoProjectorsLeavesTheButtonsToTheOther) {
+    // A first loss gives the disconnected look.
+    dlg.m_nConnectState = 1;
+    dlg.WindowProc(WM_NOTIFY_VOQDISCONNECT, 0, 0);
+    EXPECT_EQ(2, dlg.m_nConnectState);
+
+    Sessions({{"10.0.0.1", 1}, {"10.0.0.2", 1}});
+    dlg.m_arrConnectedTarget = {Target("10.0.0.1"), Target("10.0.0.2")};
+    dlg.m_nPlayState = 1;
+    dlg.UpdateButtonStates();
+    // The engine drops the second: its list first, then its Disconnect.
+    Sessions({{"10.0.0.1", 1}});
+    dlg.m_arrConnectedTarget = {Target("10.0.0.1")};
+    dlg.m_bEngineDisconnect = 1;
+    dlg.WindowProc(WM_NOTIFY_VOQDISCONNECT, 0, 0);
+    EXPECT_EQ(1, dlg.m_nConnectState);
+    EXPECT_EQ(1, dlg.m_nPlayState);
+    EXPECT_EQ(0, dlg.m_bEngineDisconnect) << "a later loss is reported again";
+    EXPECT_FALSE(Greyed(dlg.m_btnStart) || Greyed(dlg.m_btnPause) || Greyed(dlg.m_btnMode) || Greyed(dlg.m_btnWeb));
+    EXPECT_EQ(108u, Normal(dlg.m_btnStart));
+    EXPECT_EQ(116u, Normal(dlg.m_btnMode)) << "one session: the split's picture";
+
+    // The last one goes: the disconnected look once more, from the sending look.
+    dlg.m_arrSessionInfo.clear();
+    dlg.WindowProc(WM_NOTIFY_VOQDISCONNECT, 0, 0);
+    EXPECT_EQ(2, dlg.m_nConnectState);
+    EXPECT_TRUE(Greyed(dlg.m_btnStart) && Greyed(dlg.m_btnPause) && Greyed(dlg.m_btnMode) && Greyed(dlg.m_btnWeb));
+    EXPECT_EQ(104u, Normal(dlg.m_btnStart));
+    EXPECT_EQ(MessageText(1, 214), dlg.m_btnStart.m_strToolTip);
+}
+
+TEST_F(MainButtons, ARefusedModeratorOffStillDisconnectsAndTheWaitEndsWithTheLastSession) {
+    Sessions({{"10.0.0.1", 1}});
+    dlg.m_bModeratorPresent = dlg.m_bModeratorIsSelf = dlg.m_bModerator = 1;
+    Click(&COrbicast5Dlg::OnButtonDisconnectClicked);
+    EXPECT_EQ((Strings{"SetModerator\t10.0.0.1\t0"}), EngineTexts());
+    dlg.WindowProc(WM_SETMODERATOR_FAILED, 0, 0);
+    EXPECT_EQ((Strings{"Disconnect\t10.0.0.1"}), EngineTexts());
+    EXPECT_EQ(0, dlg.m_bDisconnectAfterModeratorOff);
+
+    // The session drops before the engine confirms: a later moderator-off is no disconnect.
+    Sessions({{"10.0.0.1", 1}});
+    dlg.m_bModeratorPresent = dlg.m_bModeratorIsSelf = dlg.m_bModerator = 1;
+    Click(&COrbicast5Dlg::OnButtonDisconnectClicked);
+    EXPECT_EQ((Strings{"SetModerator\t10.0.0.1\t0"}), EngineTexts());
+    dlg.OnUpdateSessionListStart();
+    dlg.OnUpdateSessionListEnd();
+    EXPECT_EQ(0, dlg.m_bDisconnectAfterModeratorOff);
+    Sessions({{"10.0.0.3", 1}});
+    dlg.WindowProc(WM_SETCONFCTRL_OFF, 0, 0);
+    EXPECT_TRUE(EngineTexts().empty()) << "the new session stays";
+}
+
+TEST_F(MainButtons, BecomingModeratorAgainEndsTheWaitOfAnEarlierRelease) {
+    Sessions({{"10.0.0.1", 1}});
+    dlg.m_bModerator = 0;
+    dlg.m_bModeratorReleased = 1;
+    Click(&COrbicast5Dlg::OnButtonModeratorClicked);
+    EXPECT_EQ((Strings{"SetModerator\t10.0.0.1\t1"}), EngineTexts());
+    EXPECT_EQ(0, dlg.m_bModeratorReleased);
+}

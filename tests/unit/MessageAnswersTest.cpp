@@ -6,6 +6,7 @@
 #include "app/DottedAddress.h"
 #include "app/LogFormat.h"
 #include "app/MessageCatalog.h"
+#include "app/MainSkinLayout.h"
 #include "app/Messages.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
@@ -286,8 +287,12 @@ TEST_F(MessageFrame, AnswersThatEndTheWizardLeaveConnectAndOptionEnabled) {
     };
     const Case cases[] = {{3, kOK}, {3, kClose}, {9, kOK}, {10, kOK}, {14, kOK}, {14, kClose}, {14, kNo},
                           {15, kNo}, {20, kOK}, {20, kClose}, {21, kOK}};
+    // On either screen: the connecting panel lets the user switch during an attempt.
+    for (WORD screen : {kScreenAdvanced, kScreenEasy})
     for (const Case& c : cases) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + " answer " + std::to_string(c.answer));
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " answer " + std::to_string(c.answer) + " screen " +
+                     std::to_string(screen));
+        dlg.m_nScreenMode = screen;
         dlg.m_bWizardActive = 1;
         dlg.m_bConnectFailed = 0;
         dlg.m_arrConnectTarget.RemoveAll();
@@ -303,6 +308,46 @@ TEST_F(MessageFrame, AnswersThatEndTheWizardLeaveConnectAndOptionEnabled) {
         EXPECT_EQ(0, dlg.m_btnOption.m_nState);
         Queued();
     }
+    // A cancel with nothing finished ends the attempt the same way.
+    dlg.m_nScreenMode = kScreenEasy;
+    dlg.m_bWizardActive = 1;
+    GreyButtons();
+    dlg.EndAttemptWithoutConnection();
+    EXPECT_EQ(0, dlg.m_bWizardActive);
+    EXPECT_TRUE(::IsWindowEnabled(dlg.m_btnConnect.m_hWnd) && ::IsWindowEnabled(dlg.m_btnOption.m_hWnd));
+    dlg.m_nScreenMode = kScreenAdvanced;
+}
+
+TEST_F(MessageFrame, AnEngineMessageOverAnOpenKind14PageLeavesItsAnswerToKind14) {
+    // Two new targets: No on kind 14 cannot add them and ends the wizard.
+    dlg.m_arrConnectTarget.Add(stConnectIpData{});
+    dlg.m_arrConnectTarget.Add(stConnectIpData{});
+    dlg.m_bWizardActive = 1;
+    dlg.m_nMessageID = 14;
+    dlg.m_nMessageDetail = 0;
+    PageDriver driver({
+        [&] {
+            if (dlg.m_nMessagePageKind != 14 || !FindPage(IDC_MSG_NO)) return false;
+            dlg.m_nMessageID = 22;  // another PC became moderator
+            dlg.PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+            return true;
+        },
+        [&] {
+            if (dlg.m_nMessagePageKind != 22 || !FindPage(IDC_MSG_OK)) return false;
+            ClickControl(FindPage(IDC_MSG_OK), IDC_MSG_OK);
+            return true;
+        },
+        [&] {
+            HWND page = FindPage(IDC_MSG_NO);
+            if (!page || dlg.m_nMessagePageKind != -1) return false;
+            ClickControl(page, IDC_MSG_NO);
+            return true;
+        },
+    });
+    dlg.OnPjtConnectMessage(0, 0);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(0, dlg.m_bWizardActive) << "the No was taken as kind 14's";
 }
 
 TEST_F(MessageFrame, AKind10OverAnOpenKind9PageEndsItAndTheOuterStepActsAsKind10) {

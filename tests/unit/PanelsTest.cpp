@@ -294,6 +294,72 @@ TEST_F(Panels, ProjectorListSortsByColumnRefreshesNamesWhenShownAndClosesByItsWa
 }
 
 namespace {
+// One engine session list run with these (address, state) entries.
+void SessionListRun(COrbicast5Dlg& dlg, std::initializer_list<std::pair<const char*, int>> sessions) {
+    dlg.OnUpdateSessionListStart();
+    int index = 0;
+    for (const auto& s : sessions) {
+        std::string state = std::to_string(s.second), at = std::to_string(index++);
+        dlg.OnUpdateSessionList({"UpdateSessionList", "PJ", "1", s.first, state.c_str(), at.c_str()});
+    }
+    dlg.OnUpdateSessionListEnd();
+}
+}  // namespace
+
+TEST_F(Panels, ProjectorListPanelGoesWhenTwoSessionsEndAtOnce) {
+    SessionListRun(dlg, {{"10.0.0.5", 0}, {"10.0.0.6", 0}});
+    dlg.ShowProjectorList();
+    ::EnableWindow(dlg.m_hWnd, FALSE);
+    SessionListRun(dlg, {});
+    EXPECT_FALSE(dlg.IsProjectorListVisible());
+    EXPECT_TRUE(::IsWindowEnabled(dlg.m_hWnd));
+}
+
+TEST_F(Panels, SoundTurnedOnIsTurnedOffOnceByAQuadrantAndNotSentTwiceWhenTwoBecomeOne) {
+    stConnectIpData t{};
+    t.dwProjectorAddress = Address("10.0.0.5");
+    t.nModelType = 0x2001;
+    t.wFeature[2] = 1;  // sound on the whole image
+    stConnectIpData u = t;
+    u.dwProjectorAddress = Address("10.0.0.6");
+    dlg.m_arrConnectedTarget = {t};
+    SessionListRun(dlg, {{"10.0.0.5", 0}});
+    Received();
+    dlg.WindowProc(PM_SOUND_ON, 0, 0);
+    EXPECT_EQ((Strings{"Audio\t1"}), Received());
+    SessionListRun(dlg, {{"10.0.0.5", 0x85}});
+    EXPECT_EQ((Strings{"Audio\t0"}), Received()) << "shown in quadrant 2";
+    SessionListRun(dlg, {{"10.0.0.5", 0x85}});
+    EXPECT_TRUE(Received().empty());
+
+    // Two sessions become one shown in a quadrant: sound stays off, nothing goes out.
+    dlg.m_arrConnectedTarget = {t, u};
+    SessionListRun(dlg, {{"10.0.0.5", 0}, {"10.0.0.6", 0}});
+    Received();
+    EXPECT_EQ(0, dlg.m_bSoundSent);
+    SessionListRun(dlg, {{"10.0.0.5", 0x85}});
+    EXPECT_TRUE(Received().empty());
+    EXPECT_EQ(0, dlg.m_bSoundSent);
+    SessionListRun(dlg, {{"10.0.0.5", 0}});
+    EXPECT_EQ((Strings{"Audio\t1"}), Received()) << "the whole image again";
+}
+
+TEST_F(Panels, PauseAndAReleaseWithoutItsNoticeEndWithTheLastSession) {
+    SessionListRun(dlg, {{"10.0.0.5", 1}});
+    dlg.WindowProc(WM_NOTIFY_VOQPAUSE_SUCCESS, 0, 0);
+    dlg.m_bModeratorReleased = 1;
+    SessionListRun(dlg, {});
+    EXPECT_EQ(0, dlg.m_bPaused);
+    EXPECT_EQ(0, dlg.m_bModeratorReleased);
+    SessionListRun(dlg, {{"10.0.0.7", 1}});
+    EXPECT_EQ(1, dlg.m_nPlayState) << "the new session plays, not paused";
+    Received();
+    dlg.m_dwLastStartClick = 0;
+    dlg.m_btnPause.CallClickHandler();
+    EXPECT_EQ((Strings{"Pause\t1"}), Received());
+}
+
+namespace {
 // The moderator panel with two clients of projector 0 listed.
 class ModeratorPanel : public Panels {
 protected:
@@ -631,4 +697,28 @@ TEST(PanelStart, TheProjectorListLeavesItsImageListToThePanelThatDeletesIt) {
         EXPECT_EQ(nullptr, g_ListMultiProjector.m_hImageList) << "the panel deletes it";
     }
     FreeMessageCatalog();
+}
+
+TEST_F(ModeratorPanel, AClientLeavingDuringAPendingChangeLeavesItsSlotOffAndEmpty) {
+    // A pending on: the client leaves before the engine shows it.
+    ASSERT_TRUE(Slot(0).DropText("Alice\t10.1.1.1"));
+    Slot(0).TurnOn();
+    ASSERT_EQ(1, dlg.m_bConferenceChanging);
+    Confirm({{"10.1.1.2", 0}});
+    EXPECT_EQ(0, Slot(0).m_bOn);
+    EXPECT_TRUE(Slot(0).m_strAddress.empty());
+    panel->OnTimer(CModeratorControl::kPendingTimer);
+    EXPECT_EQ(0, Slot(0).m_bOn);
+    EXPECT_EQ(0, dlg.m_bConferenceChanging);
+
+    // A pending off: the time-out does not turn the emptied slot back on.
+    ASSERT_TRUE(Slot(0).DropText("Bob\t10.1.1.2"));
+    Slot(0).TurnOn();
+    Confirm({{"10.1.1.2", 129}});
+    Slot(0).TurnOff();
+    ASSERT_EQ(1, dlg.m_bConferenceChanging);
+    Confirm({});
+    EXPECT_TRUE(Slot(0).m_strAddress.empty());
+    panel->OnTimer(CModeratorControl::kPendingTimer);
+    EXPECT_EQ(0, Slot(0).m_bOn);
 }

@@ -2,8 +2,10 @@
 #include "WizardFixture.h"
 #include "res/resource.h"
 #include "wizard/PageLayout.h"
+#include "wizard/AccessPointScan.h"
 #include "wizard/ScanSSID.h"
 #include <commctrl.h>
+#include <cstring>
 
 namespace {
 const char kGuid[] = "6B29FC40-CA47-1067-B31D-00DD010662DA";
@@ -204,4 +206,39 @@ TEST(ScanSSIDTemplate, TheHiddenCancelButtonHasItsOwnText) {
     EXPECT_EQ(std::wstring(L"\x30AD\x30E3\x30F3\x30BB\x30EB"), TemplateText(IDD_SCAN_SSID, IDCANCEL));
     EXPECT_EQ(std::wstring(L"OK"), TemplateText(IDD_SCAN_SSID, IDOK));
     EXPECT_EQ(std::wstring(L"Cancel"), TemplateText(IDD_SCAN_SSID, IDC_SCAN_CANCEL));
+}
+
+// Run under a Japanese (932) and a Chinese (936) system code page: a UTF-8
+// network name is not text of either, so only the scanned bytes keep it.
+TEST(ScanRowsCodePage, AUtf8NameIsTakenBackByteForByteFromItsRow) {
+    UINT cp = ::GetACP();
+    ASSERT_TRUE(cp == 932 || cp == 936) << "code page " << cp;
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    HWND list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 200, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(nullptr, list);
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    ::SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    ::SendMessageA(list, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+    const std::string names[] = {"office", "\xE3\x81\x82 1\xC4\x81", "Caf\xC3\xA9-\xE6\x97\xA5\x82"};
+    std::vector<stAPInfo> points;
+    for (const std::string& name : names) {
+        stAPInfo ap{};
+        std::memcpy(ap.SSID, name.data(), name.size());
+        ap.infrastructure = 1;
+        points.push_back(ap);
+    }
+    std::vector<std::string> scanned;
+    AddAccessPointRows(list, points, &scanned);
+    ASSERT_EQ(3, ListView_GetItemCount(list));
+    bool textChanged = false;
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(names[row], ScannedSSID(list, row, scanned)) << row;
+        textChanged = textChanged || ListItemText(list, row, 0) != names[row];
+    }
+    EXPECT_TRUE(textChanged) << "the list's own text does not keep such a name here";
+    ::DestroyWindow(list);
 }

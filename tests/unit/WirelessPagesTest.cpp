@@ -96,6 +96,11 @@ TEST_F(WirelessPageTest, KeyOnlyOnTheProjectorsAccessPointOffersTheFourWpaKindsW
         },
         After(5, [](HWND p) {
             EXPECT_FALSE(Enabled(p, IDC_PAGE_CONNECT)) << "7 characters";
+            Type(p, IDC_WLAN_KEY, "pass\xe9word");
+            return true;
+        }),
+        After(5, [](HWND p) {
+            EXPECT_FALSE(Enabled(p, IDC_PAGE_CONNECT)) << "a passphrase is printable ASCII";
             Type(p, IDC_WLAN_KEY, "12345678");
             Choose(p, IDC_WLAN_ENC_502, "WPA2-PSK(TKIP)");
             return true;
@@ -135,11 +140,13 @@ TEST_F(WirelessPageTest, EncryptionListsFollowTheModeAndTheNetworkType) {
 TEST_F(WirelessPageTest, WepKeysMustHaveExactlyTheirLengthsAndASwitchKeepsTheTypedKey) {
     dlg.m_bAskKey = 1;
     dlg.m_nNetworkType = 1;
-    struct Length { int length; bool ok; } lengths[] = {{4, false}, {5, true}, {6, false}, {9, false}, {10, true}, {11, false}};
+    // Ten characters are hexadecimal digits; five are any.
+    struct Length { int length; char fill; bool ok; } lengths[] = {
+        {4, 'k', false}, {5, 'k', true}, {6, 'a', false}, {9, 'a', false}, {10, 'a', true}, {10, 'k', false}, {11, 'a', false}};
     std::vector<PageStep> steps;
     for (const Length& l : lengths) {
         steps.push_back([l](HWND p) {
-            Type(p, IDC_WLAN_KEY, std::string(l.length, 'k'));
+            Type(p, IDC_WLAN_KEY, std::string(l.length, l.fill));
             return true;
         });
         steps.push_back(After(5, [l](HWND p) {
@@ -344,12 +351,28 @@ TEST_F(WirelessPageTest, ManualPageNextFollowsModeNameAndKeyLength) {
         }),
         After(5, [](HWND p) {
             EXPECT_TRUE(Enabled(p, IDC_WLAN_NEXT)) << "WEP128bit with 13";
+            Choose(p, IDC_WLAN_ENC_504, "WEP64bit");
+            Type(p, IDC_WLAN_KEY, "qwertyuiop");
+            return true;
+        }),
+        After(5, [](HWND p) {
+            EXPECT_FALSE(Enabled(p, IDC_WLAN_NEXT)) << "10 characters must be hexadecimal";
+            Type(p, IDC_WLAN_KEY, "0123456789");
+            return true;
+        }),
+        After(5, [](HWND p) {
+            EXPECT_TRUE(Enabled(p, IDC_WLAN_NEXT));
             Choose(p, IDC_WLAN_MODE, "SIMPLE ACCESS POINT");
             return true;
         }),
         After(5, [](HWND p) {
             EXPECT_EQ("OFF", Selected(p, IDC_WLAN_ENC_504)) << "WEP is not offered on the access point";
             Choose(p, IDC_WLAN_ENC_504, "WPA-PSK(AES)");
+            Type(p, IDC_WLAN_KEY, "pass\xe9phrase");
+            return true;
+        }),
+        After(5, [](HWND p) {
+            EXPECT_FALSE(Enabled(p, IDC_WLAN_NEXT)) << "a passphrase is printable ASCII";
             Type(p, IDC_WLAN_KEY, "passphrase");
             return true;
         }),
