@@ -33,6 +33,9 @@ void COrbicast5Dlg::OnPjtConnectMessage(WPARAM wParam, LPARAM lParam) {
                 (long)lParam, m_nMessageID);
     if (m_bMessagePageOpen && m_nMessagePageKind == 9 && m_nMessageID == 10 && m_pMessagePage)
         m_pMessagePage->SendMessage(WM_MESSAGEPAGE_END, 0, 0);
+    // A page that ends the attempt or asks how it goes on stops its watchdog.
+    if (m_nMessageID == 3 || m_nMessageID == 9 || m_nMessageID == 15 || m_nMessageID == 20)
+        KillTimer(kTimerConnectWatchdog);
     int answer;
     {
         CProjectorConnectionMessage page(this);

@@ -195,7 +195,7 @@ TEST_F(AttemptEnd, TheNoTargetAndNoEngineEndsLeaveNoWatchdog) {
         stConnectIpData t = dlg.m_arrConnectTarget[0];
         t.bReachable = c.reachable;
         dlg.m_arrConnectTarget.SetAt(0, t);
-        dlg.m_bModelChecked[0] = 0;
+        dlg.BeginAttempt();
         CAsynSvSk* link = dlg.m_pEngineSocket;
         if (!c.engine) dlg.m_pEngineSocket = nullptr;
         dlg.SetTimer(500, 60000);
