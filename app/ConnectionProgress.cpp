@@ -210,18 +210,43 @@ void COrbicast5Dlg::StartStatusChecks() {
         if (t.bNoConnect || Listed(m_arrTimeoutAddress, address) || Listed(m_arrFailedAddress, address) ||
             Listed(m_arrCancelledAddress, address) || m_arrConnectedTarget.Find(t.dwProjectorAddress) < 0)
             continue;
-        CStatusCheckThread* thread = AfxBeginThread<CStatusCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        {
-            std::lock_guard<std::mutex> hold(m_threadSlotLock);
-            m_pStatusCheckThread[slot++] = thread;
-        }
-        if (!thread) continue;
-        KeepWorkerHandle(thread);
-        thread->m_pMainDlg = this;
-        thread->m_nIndex = (int)i;
-        thread->m_strAddress = address;
-        thread->ResumeThread();
+        if (StartStatusCheck((int)i, address)) ++slot;
     }
+}
+
+namespace {
+// A worker in the first free slot (a slot holds its thread until that ends), given its target and started.
+template <class T, size_t N>
+bool StartInFreeSlot(COrbicast5Dlg* dlg, T* (&slots)[N], int index, const std::string& address, const char* name) {
+    T* thread = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(dlg->m_threadSlotLock);
+        for (T*& slot : slots)
+            if (!slot) {
+                thread = slot = AfxBeginThread<T>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+                break;
+            }
+    }
+    if (!thread) {
+        EngineLog(dlg, 2, "%s(%d) : not started", name, index);
+        return false;
+    }
+    dlg->KeepWorkerHandle(thread);
+    thread->m_pMainDlg = dlg;
+    thread->m_nIndex = index;
+    thread->m_nAttempt = dlg->m_nAttempt;
+    thread->m_strAddress = address;
+    thread->ResumeThread();
+    return true;
+}
+}  // namespace
+
+bool COrbicast5Dlg::StartStatusCheck(int i, const std::string& address) {
+    return StartInFreeSlot(this, m_pStatusCheckThread, i, address, "StatusCheckThread");
+}
+
+bool COrbicast5Dlg::StartShowDisplay(int k, const std::string& address) {
+    return StartInFreeSlot(this, m_pShowDisplayThread, k, address, "ShowDisplayThread");
 }
 
 void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
@@ -559,6 +584,8 @@ void COrbicast5Dlg::OnMaxConnectionRefusal() {
 
 void COrbicast5Dlg::OnStatusCheckResult(UINT msg, int i, LPARAM value) {
     stConnectIpData t{};
+    // A check of an earlier attempt changes nothing of this one's targets.
+    if (!StatusCheckOfAttempt(value, m_nAttempt)) return;
     if (i < 0 || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
     BYTE low = (BYTE)(value & 0xFF);
     if (msg == WM_STATUSCHECK_INPUTSOURCE) t.byInputSource = low;

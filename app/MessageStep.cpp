@@ -231,17 +231,7 @@ void COrbicast5Dlg::PartialSuccessCheck() {
         bool isConnected = false;
         for (const stConnectIpData& c : connected) isConnected = isConnected || c.dwProjectorAddress == targets[i].dwProjectorAddress;
         if (!isConnected) continue;
-        CStatusCheckThread* thread = AfxBeginThread<CStatusCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        {
-            std::lock_guard<std::mutex> hold(m_threadSlotLock);
-            m_pStatusCheckThread[slot++] = thread;
-        }
-        if (!thread) continue;
-        KeepWorkerHandle(thread);
-        thread->m_nIndex = (int)i;
-        thread->m_pMainDlg = this;
-        thread->m_strAddress = address;
-        thread->ResumeThread();
+        if (StartStatusCheck((int)i, address)) ++slot;
     }
     if (!m_arrConnectedTarget.empty()) {
         PostMessage(WM_PJT_CONNECT_509, 0, 0);

@@ -205,6 +205,9 @@ public:
     void StartModelChecks();
     void StartModelCheck(int index, const std::string& address);
     void StartStatusChecks();
+    // One worker in a free slot (false: none free, or it could not be made).
+    bool StartStatusCheck(int index, const std::string& address);
+    bool StartShowDisplay(int index, const std::string& address);
     void OnModelCheckReported(int index, LPARAM attempt);
     // A stopped model check ended; a cancel waiting for its checks ends the attempt.
     void OnModelCheckEnded(int index, LPARAM attempt);

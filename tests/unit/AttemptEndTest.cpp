@@ -7,6 +7,7 @@
 #include "app/Orbicast5App.h"
 #include "link/ConnectThread.h"
 #include "link/EngineWire.h"
+#include "link/ProjectorThreads.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -495,4 +496,48 @@ TEST_F(AttemptEnd, TheReportOfACancelledConnectThreadOpensNoPage) {
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
     EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
     EXPECT_EQ(0, dlg.m_bWizardActive) << "the cancel leaves the wizard";
+}
+
+TEST_F(AttemptEnd, AStatusCheckOfAnEarlierAttemptChangesNothing) {
+    AddTarget("127.0.102.21");
+    dlg.m_nAttempt = 7;
+    struct Case {
+        int attempt;
+        BYTE input;
+        const char* text;
+    } cases[] = {{6, 0, "old"}, {7, 11, "LAN"}};
+    for (const Case& c : cases) {
+        stConnectIpData t = dlg.m_arrConnectTarget[0];
+        t.byInputSource = 0;
+        std::strcpy(t.szStatusText, "old");
+        dlg.m_arrConnectTarget.SetAt(0, t);
+        dlg.SendMessage(WM_STATUSCHECK_INPUTSOURCE, 0, StatusCheckParam(c.attempt, 11));
+        dlg.SendMessage(WM_NOTIFY_UPDATE_STATUSCHECK, 0, StatusCheckParam(c.attempt, 0));
+        EXPECT_EQ(c.input, dlg.m_arrConnectTarget[0].byInputSource) << c.attempt;
+        EXPECT_STREQ(c.text, dlg.m_arrConnectTarget[0].szStatusText) << c.attempt;
+    }
+}
+
+TEST_F(AttemptEnd, AStatusCheckTakesAFreeSlotAndReportsItsAttempt) {
+    // Slot 0 holds a check that still runs (never touched through this pointer).
+    static char stillRunning;
+    CStatusCheckThread* held = reinterpret_cast<CStatusCheckThread*>(&stillRunning);
+    dlg.m_pStatusCheckThread[0] = held;
+    dlg.m_nAttempt = 9;
+    ASSERT_TRUE(dlg.StartStatusCheck(0, "127.0.102.22"));
+    {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        EXPECT_EQ(held, dlg.m_pStatusCheckThread[0]) << "the running check stays stoppable";
+        EXPECT_NE(nullptr, dlg.m_pStatusCheckThread[1]);
+    }
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_NOTIFY_UPDATE_STATUSCHECK).empty(); }, 15000));
+    EXPECT_TRUE(StatusCheckOfAttempt(window.Of(WM_NOTIFY_UPDATE_STATUSCHECK)[0].lParam, 9));
+    EXPECT_TRUE(window.PumpUntil(
+        [&] {
+            std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+            return dlg.m_pStatusCheckThread[1] == nullptr;
+        },
+        5000));
+    std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+    dlg.m_pStatusCheckThread[0] = nullptr;
 }
