@@ -2,6 +2,7 @@
 // while its workers still run, and what late reports of those workers (or
 // messages posted from outside) can still change.
 #include "ProjectorSimFixture.h"
+#include "WizardFixture.h"
 #include "app/DottedAddress.h"
 #include "app/Messages.h"
 #include "app/Orbicast5App.h"
@@ -540,4 +541,26 @@ TEST_F(AttemptEnd, AStatusCheckTakesAFreeSlotAndReportsItsAttempt) {
         5000));
     std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
     dlg.m_pStatusCheckThread[0] = nullptr;
+}
+
+TEST_F(AttemptEnd, TheWatchdogStopsWhenAKind15PageOpensAndItsYesStillActs) {
+    AddTarget("127.0.102.23");
+    window.forwardWizardSteps = true;
+    dlg.SetTimer(500, 60000);
+    dlg.m_nMessageID = 15;
+    dlg.m_nMessageDetail = 0;
+    bool armedUnderPage = true;
+    PageDriver driver({[&] {
+        HWND page = FindPage(IDC_MSG_YES);
+        if (!page) return false;
+        armedUnderPage = ConnectWatchdogRunning(dlg);
+        ClickControl(page, IDC_MSG_YES);
+        return true;
+    }});
+    dlg.PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+    ASSERT_TRUE(window.PumpUntil([&] { return driver.Done(); }, 20000));
+    ASSERT_FALSE(driver.TimedOut());
+    EXPECT_FALSE(armedUnderPage) << "no kind 9 can come over the page";
+    EXPECT_NE(std::string::npos, Log().find("Function : COrbicast5Dlg::ConnectFunction(0, 0)")) << "Yes connects again";
+    EXPECT_TRUE(ConnectWatchdogRunning(dlg)) << "for the new attempt";
 }
