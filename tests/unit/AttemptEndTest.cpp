@@ -564,3 +564,50 @@ TEST_F(AttemptEnd, TheWatchdogStopsWhenAKind15PageOpensAndItsYesStillActs) {
     EXPECT_NE(std::string::npos, Log().find("Function : COrbicast5Dlg::ConnectFunction(0, 0)")) << "Yes connects again";
     EXPECT_TRUE(ConnectWatchdogRunning(dlg)) << "for the new attempt";
 }
+
+// Each of the two guards of a stopped check's write-back alone: a new round
+// on the unchanged list (the attempt number), and a list replaced before a
+// new round starts (the list's layout).
+TEST_F(AttemptEnd, AStoppedChecksWriteBackIsRefusedByEitherGuardAlone) {
+    struct Case {
+        const char* name;
+        const char* address;
+        bool newRound, replaceList;
+    } cases[] = {{"a retry on the unchanged list", "127.0.102.24", true, false},
+                 {"the list replaced, no new round yet", "127.0.102.25", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimProjector old(c.address, "item|*|0x1005|get|silent\nitem|*|0x1006|get|silent\n", dir.path());
+        ASSERT_TRUE(old.Ready());
+        dlg.m_arrConnectTarget.RemoveAll();
+        AddTarget(c.address);
+        window.records.clear();
+        dlg.BeginAttempt();
+        dlg.SendMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+        ASSERT_TRUE(window.PumpUntil([&] { return !old.Requests().empty(); }, 10000));
+        dlg.OnTimer(500);
+        const int stopped = dlg.m_nAttempt;
+        if (c.replaceList) {
+            dlg.m_arrConnectTarget.RemoveAll();
+            AddTarget("127.0.102.26");
+        }
+        if (c.newRound) {
+            std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+            ++dlg.m_nAttempt;  // as the retry's checks start
+        }
+        stConnectIpData mine = dlg.m_arrConnectTarget[0];
+        std::strcpy(mine.szName, "this round's");
+        dlg.m_arrConnectTarget.SetAt(0, mine);
+        ASSERT_TRUE(window.PumpUntil(
+            [&] {
+                for (const WindowRecord& r : window.Of(WM_MODELCHECK_ENDED))
+                    if ((int)r.lParam == stopped) return true;
+                return false;
+            },
+            15000));
+        ASSERT_TRUE(window.PumpUntil([&] { return NoWorkerLeft(); }, 5000));
+        EXPECT_STREQ("this round's", dlg.m_arrConnectTarget[0].szName);
+        EXPECT_EQ(c.replaceList ? "127.0.102.26" : c.address,
+                  FormatDottedAddress(dlg.m_arrConnectTarget[0].dwProjectorAddress));
+    }
+}
