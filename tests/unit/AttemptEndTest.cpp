@@ -611,3 +611,31 @@ TEST_F(AttemptEnd, AStoppedChecksWriteBackIsRefusedByEitherGuardAlone) {
                   FormatDottedAddress(dlg.m_arrConnectTarget[0].dwProjectorAddress));
     }
 }
+
+TEST_F(AttemptEnd, TheSearchRouteRefusesWhileAConnectThreadRunsAndAnEarlierThreadsReportIsNotItsOwn) {
+    AddTarget("127.0.102.27");
+    dlg.ConnectFunction(0, 0);
+    ASSERT_NE(nullptr, dlg.m_pConnectThread);
+    const unsigned first = dlg.m_nConnectThreadSerial;
+    dlg.StartListModelChecks();
+    EXPECT_NE(std::string::npos, Log().find("StartListModelChecks : a connect thread still runs"));
+    EXPECT_NE(std::string::npos, Log().find("Connect Fail(Code=10006)"));
+    {
+        std::lock_guard<std::mutex> hold(dlg.m_threadSlotLock);
+        EXPECT_EQ(nullptr, dlg.m_pModelCheckThread[0]) << "no check started";
+    }
+    dlg.CancelConnectThread();
+    ASSERT_TRUE(window.PumpUntil([&] { return NoWorkerLeft(); }, 10000));
+
+    // The search attempt once that thread has gone; a failure report of the thread, late.
+    dlg.m_arrTimeoutAddress.clear();
+    window.records.clear();
+    dlg.StartListModelChecks();
+    ConnectThreadReport late;
+    late.bFailed = 1;
+    ASSERT_TRUE(dlg.QueueConnectReport(first, late));
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 3000));
+    ASSERT_TRUE(EngineGot(ConnectText("127.0.102.27"), 20000)) << "the search attempt goes on";
+    EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
+    EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
+}
