@@ -208,7 +208,8 @@ TEST_F(AttemptEnd, AFailedAttemptKillsTheTimersOfEveryTargetAndSendsNoLaterConne
     // The engine reports the first target late: the pacing sends nothing more, no chain starts,
     // and the target kind 9 reported as not connected is disconnected.
     EngineConnectAt("127.0.102.4");
-    for (UINT id : {600u, 1990u}) EXPECT_FALSE(TimerArmed(id)) << id << " after the late ConnectAt";
+    EngineConnectAt("127.0.102.5");  // one that got no "Connect" at all
+    for (UINT id : {600u, 601u, 1990u}) EXPECT_FALSE(TimerArmed(id)) << id << " after the late ConnectAt";
     dlg.OnTimer(1990);
     StageTimersDue(0);
     ASSERT_TRUE(EngineCaughtUp());
@@ -409,6 +410,9 @@ TEST_F(AttemptEnd, ACancelAfterConnectAtDisconnectsAtOnceAndANewAttemptToTheSame
     EXPECT_EQ(1, Count("Name\t" + p));
     EXPECT_EQ(1, Count("Disconnect\t" + p));
     EXPECT_EQ(2, ConnectsTo(p));
+    // A second ConnectAt for the finished target starts no chain again.
+    EngineConnectAt(p);
+    EXPECT_FALSE(TimerArmed(600));
 }
 
 TEST_F(AttemptEnd, ACancelBeforeConnectAtOwesADisconnectThatTheLateConnectAtSendsInTheNextAttempt) {
