@@ -460,9 +460,12 @@ TEST_F(AttemptEnd, AMaxConnectionRefusalOfAnEarlierAttemptLeavesTheNextAttemptsF
 
 TEST_F(AttemptEnd, AFailureWithoutPage509LeavesTheStatusPollAndTheDisconnectNotice) {
     // Connected to one projector; an added one is off (10001).
-    stSessionInfo session{};
-    std::strcpy(session.szAddress, "127.0.102.18");
-    dlg.m_arrSessionInfo.push_back(session);
+    auto sessions = [&](const Strings& lines) {
+        for (const std::string& line : lines) engine.Send(Utf16Message(line));
+    };
+    sessions({"UpdateSessionList_Start", "UpdateSessionList\tPJ-18\t1\t127.0.102.18\t0\t0",
+              "UpdateSessionList_End"});
+    ASSERT_TRUE(window.PumpUntil([&] { return dlg.m_arrSessionInfo.size() == 1; }, 3000));
     dlg.m_nConnectState = 1;
     AddTarget("127.0.102.19");
     stConnectIpData off = dlg.m_arrConnectTarget[0];
@@ -478,7 +481,14 @@ TEST_F(AttemptEnd, AFailureWithoutPage509LeavesTheStatusPollAndTheDisconnectNoti
     ASSERT_TRUE(EngineCaughtUp());
     EXPECT_EQ(1, Count("Status1\t127.0.102.18")) << "the shown projector is polled again";
     dlg.KillTimer(17);
-    dlg.m_arrSessionInfo.clear();
+
+    // The projector drops: a disconnect notice, not a connect error.
+    window.forwardToDialog = false;
+    window.records.clear();
+    sessions({"UpdateSessionList_Start", "UpdateSessionList_End"});
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_DISCONNECT_PROJECTOR).empty(); }, 3000));
+    EXPECT_TRUE(window.Of(WM_NOTIFY_VOQCONNECT_ERROR).empty());
+    window.forwardToDialog = true;
 }
 
 TEST_F(AttemptEnd, TheReportOfACancelledConnectThreadOpensNoPage) {
