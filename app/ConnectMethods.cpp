@@ -130,8 +130,14 @@ bool COrbicast5Dlg::CompleteFromSearch(stConnectIpData& t) {
 }
 
 void COrbicast5Dlg::StartListModelChecks() {
+    if (RefusedWhileConnectThreadRuns("StartListModelChecks")) return;
     if (m_pConnection508 && m_pConnection508->m_hWnd && !m_pConnection508->IsWindowVisible()) ShowConnectingRows();
     BeginAttempt();
+    {
+        // An earlier connect thread's end report is not this attempt's.
+        std::lock_guard<std::mutex> hold(m_threadSlotLock);
+        ++m_nConnectThreadSerial;
+    }
     m_bWatchdogDuringPrompt = 0;
     SetConnectWatchdog();
     StartModelChecks();

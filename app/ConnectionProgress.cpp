@@ -129,12 +129,41 @@ void COrbicast5Dlg::OnConfirmTargetKind() {
 
 void COrbicast5Dlg::BeginAttempt() {
     m_bAttemptStopped = 0;
+    m_bAttemptCancelled = 0;
     m_nStoppedChecks = 0;
+    m_bMaxConnectionError = 0;
     size_t targets = m_arrConnectTarget.size();
     for (size_t i = 0; i < 12; ++i) {
         m_bModelChecked[i] = m_bTargetDone[i] = i < targets ? 0 : 1;
         m_bNamePending[i] = 0;
         m_bModeratorQueryPending[i] = 0;
+        m_nTargetStage[i] = kStageNone;
+    }
+}
+
+bool COrbicast5Dlg::TargetInProgress(int i, int stage) const {
+    return !m_bAttemptStopped && i >= 0 && i < 12 && m_nTargetStage[i] == stage;
+}
+
+void COrbicast5Dlg::EndAttempt(bool refused) {
+    m_bAttemptStopped = 1;
+    m_bConnecting = 0;
+    KillTimer(500);
+    KillTargetTimers();
+    std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
+    for (size_t i = 0; i < 12; ++i) {
+        m_bNamePending[i] = 0;
+        m_bModeratorQueryPending[i] = 0;
+        int stage = m_nTargetStage[i];
+        if (stage == kStageAwaitingConnectAt || stage == kStageConnectedAt) m_nTargetStage[i] = kStageNone;
+        if (i >= targets.size()) continue;
+        std::string dotted = FormatDottedAddress(targets[i].dwProjectorAddress);
+        if (stage == kStageConnectedAt) {
+            m_arrExpectedDisconnect.push_back(dotted);
+            SendEngineCommand(EngineDisconnectCommand(dotted));
+        } else if (stage == kStageAwaitingConnectAt && !refused) {
+            m_arrOwedDisconnect.push_back(dotted);
+        }
     }
 }
 
@@ -181,18 +210,43 @@ void COrbicast5Dlg::StartStatusChecks() {
         if (t.bNoConnect || Listed(m_arrTimeoutAddress, address) || Listed(m_arrFailedAddress, address) ||
             Listed(m_arrCancelledAddress, address) || m_arrConnectedTarget.Find(t.dwProjectorAddress) < 0)
             continue;
-        CStatusCheckThread* thread = AfxBeginThread<CStatusCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        {
-            std::lock_guard<std::mutex> hold(m_threadSlotLock);
-            m_pStatusCheckThread[slot++] = thread;
-        }
-        if (!thread) continue;
-        KeepWorkerHandle(thread);
-        thread->m_pMainDlg = this;
-        thread->m_nIndex = (int)i;
-        thread->m_strAddress = address;
-        thread->ResumeThread();
+        if (StartStatusCheck((int)i, address)) ++slot;
     }
+}
+
+namespace {
+// A worker in the first free slot (a slot holds its thread until that ends), given its target and started.
+template <class T, size_t N>
+bool StartInFreeSlot(COrbicast5Dlg* dlg, T* (&slots)[N], int index, const std::string& address, const char* name) {
+    T* thread = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(dlg->m_threadSlotLock);
+        for (T*& slot : slots)
+            if (!slot) {
+                thread = slot = AfxBeginThread<T>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+                break;
+            }
+    }
+    if (!thread) {
+        EngineLog(dlg, 2, "%s(%d) : not started", name, index);
+        return false;
+    }
+    dlg->KeepWorkerHandle(thread);
+    thread->m_pMainDlg = dlg;
+    thread->m_nIndex = index;
+    thread->m_nAttempt = dlg->m_nAttempt;
+    thread->m_strAddress = address;
+    thread->ResumeThread();
+    return true;
+}
+}  // namespace
+
+bool COrbicast5Dlg::StartStatusCheck(int i, const std::string& address) {
+    return StartInFreeSlot(this, m_pStatusCheckThread, i, address, "StatusCheckThread");
+}
+
+bool COrbicast5Dlg::StartShowDisplay(int k, const std::string& address) {
+    return StartInFreeSlot(this, m_pShowDisplayThread, k, address, "ShowDisplayThread");
 }
 
 void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
@@ -234,6 +288,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
                                         reference->nSwitcherHeight, reference->nResolutionCode, t.nResolutionCode,
                                         t.nSwitcherWidth, t.nSwitcherHeight)) {
                 HideConnectingPanel();
+                EndAttempt();
                 m_nMessageID = 20;
                 m_nMessageDetail = (BYTE)(t.bSwitcher & 0xFF);
                 PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
@@ -288,7 +343,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
     }
     if (cursor < 0) {
         if (!m_arrFailedAddress.empty()) {
-            KillTimer(500);
+            EndAttempt();
             HideConnectingPanel();
             ShowConnectFailure(0, "10001");
             PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
@@ -299,6 +354,7 @@ void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
     const stConnectIpData& first = targets[(size_t)cursor];
     if (first.bNoConnect) {
         m_bTargetDone[cursor] = 1;
+        m_nTargetStage[cursor] = kStageFinishing;
         PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_2, (WPARAM)cursor, 0);
         if (targets.size() > 1) AdvanceTargetCursor();
         return;
@@ -308,14 +364,14 @@ void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
         SendEngineCommand(EngineConnectCommand(FormatDottedAddress(first.dwProjectorAddress), m_strConnectPasscode,
                                                IsPresenterModeChecked(), IsDisplayUserNameChecked(),
                                                GetDisplayUserName(), first.szConnectPassword));
+        m_nTargetStage[cursor] = kStageAwaitingConnectAt;
         SetTimer(400 + cursor, 5000);
         return;
     }
     m_arrTimeoutAddress.clear();
     for (const stConnectIpData& t : targets) m_arrTimeoutAddress.push_back(FormatDottedAddress(t.dwProjectorAddress));
-    KillTimer(500);
+    EndAttempt();
     HideConnectingPanel();
-    m_bConnecting = 0;
     if (!m_arrTimeoutAddress.empty() || !m_arrFailedAddress.empty()) {
         ShowConnectFailure(0, "10002");
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
@@ -323,20 +379,24 @@ void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
 }
 
 void COrbicast5Dlg::OnTargetConnectAt(DWORD address) {
-    int i = m_arrConnectTarget.Find(address);
-    if (i < 0) return;
     std::string dotted = FormatDottedAddress(address);
-    if (Listed(m_arrCancelledAddress, dotted)) {
-        m_arrExpectedDisconnect.push_back(dotted);
-        SendEngineCommand(EngineDisconnectCommand(dotted));
-        return;
-    }
-    if (i < 12) SetTimer(600 + i, 3000);
+    // The late "ConnectAt" of an ended attempt's target: its owed "Disconnect".
+    for (size_t k = 0; k < m_arrOwedDisconnect.size(); ++k)
+        if (m_arrOwedDisconnect[k] == dotted) {
+            m_arrOwedDisconnect.erase(m_arrOwedDisconnect.begin() + (long)k);
+            m_arrExpectedDisconnect.push_back(dotted);
+            SendEngineCommand(EngineDisconnectCommand(dotted));
+            return;
+        }
+    int i = m_arrConnectTarget.Find(address);
+    if (!TargetInProgress(i, kStageAwaitingConnectAt)) return;
+    m_nTargetStage[i] = kStageConnectedAt;
+    SetTimer(600 + i, 3000);
 }
 
 void COrbicast5Dlg::OnTargetModeratorStage(int i) {
     stConnectIpData t{};
-    if (i < 0 || i >= 12 || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
+    if (!TargetInProgress(i, kStageConnectedAt) || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
     if (m_bModeratorQueryPending[i]) {
         m_bModeratorQueryPending[i] = 0;
         KillTimer(800 + i);
@@ -351,18 +411,17 @@ void COrbicast5Dlg::OnTargetModeratorStage(int i) {
 void COrbicast5Dlg::OnTargetFinished(int i) {
     stConnectIpData t{};
     if (i != -1) {
-        if (i < 0 || i >= 12 || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
+        // Only a target of this attempt that is still on its way finishes.
+        if ((!TargetInProgress(i, kStageConnectedAt) && !TargetInProgress(i, kStageFinishing)) ||
+            !m_arrConnectTarget.GetAt((size_t)i, &t))
+            return;
+        m_nTargetStage[i] = kStageDone;
         if (m_bNamePending[i]) {
             m_bNamePending[i] = 0;
             KillTimer(700 + i);
         }
         m_bTargetDone[i] = 1;
         std::string dotted = FormatDottedAddress(t.dwProjectorAddress);
-        if (Listed(m_arrCancelledAddress, dotted)) {
-            m_arrExpectedDisconnect.push_back(dotted);
-            SendEngineCommand(EngineDisconnectCommand(dotted));
-            return;
-        }
         if (!t.bNoConnect && !Listed(m_arrFailedAddress, dotted)) {
             m_arrConnectedTarget.Add(t);
             OnTargetConnectedLooks();
@@ -387,12 +446,11 @@ void COrbicast5Dlg::OnTargetFinished(int i) {
             }
         }
     }
-    // An attempt the cancel or the watchdog ended has had its end.
-    if (m_bAttemptStopped) return;
     for (size_t k = 0; k < targets.size() && k < 12; ++k)
         if (!m_bTargetDone[k]) return;
     KillTimer(500);
     if (!m_arrFailedAddress.empty()) {
+        EndAttempt();
         HideConnectingPanel();
         if (m_bMaxConnectionError) return;
         ShowConnectFailure(1, "10003");
@@ -461,21 +519,30 @@ void COrbicast5Dlg::OnTargetConnectedLooks() {
 
 void COrbicast5Dlg::OnTargetDropped(DWORD address) {
     int i = m_arrConnectTarget.Find(address);
-    if (i < 0 || i >= 12) return;
+    std::string dotted = FormatDottedAddress(address);
+    // A dropped session sends no "ConnectAt": nothing is owed for it.
+    for (size_t k = 0; k < m_arrOwedDisconnect.size(); ++k)
+        if (m_arrOwedDisconnect[k] == dotted) {
+            m_arrOwedDisconnect.erase(m_arrOwedDisconnect.begin() + (long)k);
+            break;
+        }
+    if (!TargetInProgress(i, kStageAwaitingConnectAt) && !TargetInProgress(i, kStageConnectedAt)) return;
+    m_nTargetStage[i] = kStageFinishing;
     KillTimer(800 + i);
     KillTimer(600 + i);
     KillTimer(700 + i);
     m_bModeratorQueryPending[i] = 0;
     m_bNamePending[i] = 0;
     m_bTargetDone[i] = 1;
-    m_arrFailedAddress.push_back(FormatDottedAddress(address));
+    m_arrFailedAddress.push_back(dotted);
     MarkConnectingRow(address, 322);
     PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_2, (WPARAM)i, 0);
 }
 
 void COrbicast5Dlg::OnConnectCancel() {
-    m_bAttemptStopped = 1;
     if (m_pConnectThread) {
+        EndAttempt();
+        m_bAttemptCancelled = 1;
         CancelConnectThread();
         UpdateButtonStates();
         return;
@@ -494,6 +561,8 @@ void COrbicast5Dlg::OnConnectCancel() {
             someFinished = true;
         }
     }
+    EndAttempt();
+    m_bAttemptCancelled = 1;
     if (!someFinished) {
         UpdateButtonStates();
         // Nothing left to connect: the attempt ends once its stopped checks have ended.
@@ -506,9 +575,8 @@ void COrbicast5Dlg::OnConnectCancel() {
 
 void COrbicast5Dlg::OnMaxConnectionRefusal() {
     if (m_arrConnectTarget.size() != 1) return;
-    KillTimer(500);
+    EndAttempt(true);
     HideConnectingPanel();
-    m_bConnecting = 0;
     m_nMessageID = 10;
     m_nMessageDetail = (BYTE)(m_arrConnectTarget[0].bSwitcher & 0xFF);
     PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
@@ -516,6 +584,8 @@ void COrbicast5Dlg::OnMaxConnectionRefusal() {
 
 void COrbicast5Dlg::OnStatusCheckResult(UINT msg, int i, LPARAM value) {
     stConnectIpData t{};
+    // A check of an earlier attempt changes nothing of this one's targets.
+    if (!StatusCheckOfAttempt(value, m_nAttempt)) return;
     if (i < 0 || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
     BYTE low = (BYTE)(value & 0xFF);
     if (msg == WM_STATUSCHECK_INPUTSOURCE) t.byInputSource = low;

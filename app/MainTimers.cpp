@@ -102,6 +102,7 @@ void COrbicast5Dlg::Status3Replied() { StatusReplied(this, 2); }
 void COrbicast5Dlg::GetModeratorReplied() { StatusReplied(this, 3); }
 
 void COrbicast5Dlg::AdvanceTargetCursor() {
+    if (m_bAttemptStopped) return;
     ++m_nTargetCursor;
     while (m_nTargetCursor < (int)m_arrConnectTarget.size() && !m_arrConnectTarget[m_nTargetCursor].bReachable)
         ++m_nTargetCursor;
@@ -113,8 +114,10 @@ void COrbicast5Dlg::SendConnectAtCursor() {
     if (m_bAttemptStopped) return;
     stConnectIpData t{};
     if (m_nTargetCursor < 0 || !m_arrConnectTarget.GetAt((size_t)m_nTargetCursor, &t)) return;
+    if (m_nTargetCursor >= 12) return;
     if (t.bNoConnect == 1) {
         m_bTargetDone[m_nTargetCursor] = 1;
+        m_nTargetStage[m_nTargetCursor] = kStageFinishing;
         PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_2, (WPARAM)m_nTargetCursor, 0);
         AdvanceTargetCursor();
         return;
@@ -122,6 +125,7 @@ void COrbicast5Dlg::SendConnectAtCursor() {
     SendEngineCommand(EngineConnectCommand(FormatDottedAddress(t.dwProjectorAddress), m_strConnectPasscode,
                                            IsPresenterModeChecked(), IsDisplayUserNameChecked(),
                                            GetDisplayUserName(), t.szConnectPassword));
+    m_nTargetStage[m_nTargetCursor] = kStageAwaitingConnectAt;
     SetTimer(400 + m_nTargetCursor, 5000);
 }
 
@@ -147,8 +151,7 @@ void COrbicast5Dlg::OnConnectWatchdog() {
         }
     }
     if (!m_arrTimeoutAddress.empty() || !m_arrFailedAddress.empty()) {
-        m_bAttemptStopped = 1;
-        KillTargetTimers();
+        EndAttempt();
         ShowConnectFailure(1, "10004");
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
     }
@@ -163,7 +166,7 @@ void COrbicast5Dlg::KillTargetTimers() {
 
 void COrbicast5Dlg::OnModeratorQueryTimer(int i) {
     stConnectIpData t{};
-    if (!m_arrConnectTarget.GetAt((size_t)i, &t)) return;
+    if (!TargetInProgress(i, kStageConnectedAt) || !m_arrConnectTarget.GetAt((size_t)i, &t)) return;
     if (IsNoModeratorModel(t.nModelType)) {
         SendMessage(WM_NOTIFY_VOQCONNECT_SUCCESS_1, (WPARAM)i, 0);
         return;

@@ -34,6 +34,9 @@ void COrbicast5Dlg::OnPjtConnectMessage(WPARAM wParam, LPARAM lParam) {
     if (m_bMessagePageOpen && m_nMessagePageKind == 9 && m_nMessageID == 10 && m_pMessagePage)
         m_pMessagePage->SendMessage(WM_MESSAGEPAGE_END, 0, 0);
     const int kind = m_nMessageID;
+    // A page that ends the attempt or asks how it goes on stops its watchdog.
+    if (kind == 3 || kind == 9 || kind == 15 || kind == 20)
+        KillTimer(kTimerConnectWatchdog);
     int answer;
     {
         CProjectorConnectionMessage page(this);
@@ -231,17 +234,7 @@ void COrbicast5Dlg::PartialSuccessCheck() {
         bool isConnected = false;
         for (const stConnectIpData& c : connected) isConnected = isConnected || c.dwProjectorAddress == targets[i].dwProjectorAddress;
         if (!isConnected) continue;
-        CStatusCheckThread* thread = AfxBeginThread<CStatusCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        {
-            std::lock_guard<std::mutex> hold(m_threadSlotLock);
-            m_pStatusCheckThread[slot++] = thread;
-        }
-        if (!thread) continue;
-        KeepWorkerHandle(thread);
-        thread->m_nIndex = (int)i;
-        thread->m_pMainDlg = this;
-        thread->m_strAddress = address;
-        thread->ResumeThread();
+        if (StartStatusCheck((int)i, address)) ++slot;
     }
     if (!m_arrConnectedTarget.empty()) {
         PostMessage(WM_PJT_CONNECT_509, 0, 0);

@@ -198,10 +198,17 @@ public:
     void OnConfirmTargetKind();
     // A new attempt: the flags of its targets cleared, its cancel forgotten.
     void BeginAttempt();
+    // Kind 9 with the code in the log, the watchdog stopped.
+    void RefuseConnectStart(const char* code);
+    // One connect thread at a time: refuses (10006) while one runs.
+    bool RefusedWhileConnectThreadRuns(const char* who);
     // Starts one model check per target under a new check number.
     void StartModelChecks();
     void StartModelCheck(int index, const std::string& address);
     void StartStatusChecks();
+    // One worker in a free slot (false: none free, or it could not be made).
+    bool StartStatusCheck(int index, const std::string& address);
+    bool StartShowDisplay(int index, const std::string& address);
     void OnModelCheckReported(int index, LPARAM attempt);
     // A stopped model check ended; a cancel waiting for its checks ends the attempt.
     void OnModelCheckEnded(int index, LPARAM attempt);
@@ -209,6 +216,13 @@ public:
     void EndAttemptWithoutConnection();
     // Kills the pacing and stage timers of every target.
     void KillTargetTimers();
+    // The one end of an attempt (cancel, watchdog, failure, exit): its timers
+    // killed, and every target whose "Connect" went out disconnected now or,
+    // still awaiting its "ConnectAt", owed a "Disconnect". A target the engine
+    // refused (refused) is owed nothing.
+    void EndAttempt(bool refused = false);
+    // Where target i's "Connect" went out in this attempt and it is still in progress.
+    bool TargetInProgress(int index, int stage) const;
     void OnTargetConnectAt(DWORD address);
     void OnTargetModeratorStage(int index);
     void OnTargetFinished(int index);
@@ -517,7 +531,15 @@ public:
     int m_bNoAudioProjectors = 0;
     int m_nPasswordPromptsOpen = 0;
     int m_bWatchdogDuringPrompt = 0;  // the watchdog fired while a password prompt was open
-    int m_bAttemptStopped = 0;        // cancelled, or failed by the watchdog: its later steps do nothing
+    int m_bAttemptStopped = 0;        // cancelled, failed or timed out: its later steps do nothing
+    // Stage of each target in the current attempt: kStageNone, kStageAwaitingConnectAt, kStageConnectedAt, kStageDone.
+    // kStageFinishing: its last stage message is on its way (no "Connect", or dropped).
+    enum { kStageNone = 0, kStageAwaitingConnectAt = 1, kStageConnectedAt = 2, kStageDone = 3, kStageFinishing = 4 };
+    int m_bAttemptCancelled = 0;  // the connecting panel's Cancel ended it
+    int m_nTargetStage[12] = {0};
+    // Addresses of ended attempts whose "ConnectAt" is still to come: each is
+    // disconnected when it comes, in whatever attempt.
+    CAddressList m_arrOwedDisconnect;
     int m_nStoppedChecks = 0;         // stopped checks a cancel waits for before the attempt ends
     // Number of the current round of model checks (under m_threadSlotLock): a
     // check's write-backs and report count only while it is unchanged.

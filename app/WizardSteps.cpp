@@ -427,18 +427,7 @@ void COrbicast5Dlg::StartDisplay() {
         if (InList(m_arrTimeoutAddress, address) || InList(m_arrFailedAddress, address) ||
             InList(m_arrCancelledAddress, address) || t.byDisplay != 1 || k >= (int)kMaxTargets)
             continue;
-        CShowDisplayThread* thread = AfxBeginThread<CShowDisplayThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        {
-            std::lock_guard<std::mutex> hold(m_threadSlotLock);
-            m_pShowDisplayThread[k] = thread;
-        }
-        if (!thread) continue;
-        KeepWorkerHandle(thread);
-        thread->m_nIndex = k;
-        thread->m_pMainDlg = this;
-        thread->m_strAddress = address;
-        thread->ResumeThread();
-        ++k;
+        if (StartShowDisplay(k, address)) ++k;
     }
     m_bPlayFromPanel = m_arrSessionInfo.size() > 1 && k == 1 ? 1 : 0;
 }

@@ -33,16 +33,27 @@ void COrbicast5Dlg::TimeoutAllTargets() {
         m_arrTimeoutAddress.push_back(FormatDottedAddress(t.dwProjectorAddress));
 }
 
+void COrbicast5Dlg::RefuseConnectStart(const char* code) {
+    m_bConnectFailed = 0;
+    m_nMessageID = 9;
+    m_nMessageDetail = 0xFF;
+    EngineLog(this, 2, "Connect Fail(Code=%s)", code);
+    PumpMessages();
+    PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
+}
+
+bool COrbicast5Dlg::RefusedWhileConnectThreadRuns(const char* who) {
+    COrbicast5App* app = theOrbicastApp();
+    if (!app || !app->m_bConnectThreadRunning) return false;
+    EngineLog(this, 2, "%s : a connect thread still runs", who);
+    TimeoutAllTargets();
+    RefuseConnectStart("10006");
+    return true;
+}
+
 void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
     EngineLog(this, 255, "Function : COrbicast5Dlg::ConnectFunction(%d, %d)", bWireless, nMode);
-    auto fail = [&](const char* code) {
-        m_bConnectFailed = 0;
-        m_nMessageID = 9;
-        m_nMessageDetail = 0xFF;
-        EngineLog(this, 2, "Connect Fail(Code=%s)", code);
-        PumpMessages();
-        PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
-    };
+    auto fail = [&](const char* code) { RefuseConnectStart(code); };
     stConnectIpData first{};
     if (!m_arrConnectTarget.GetAt(0, &first)) return fail("10005");
     // The target names its adapter; one outside the table cannot be used.
@@ -53,11 +64,7 @@ void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
     }
     // One connect thread at a time: a second attempt is refused while one runs.
     COrbicast5App* app = theOrbicastApp();
-    if (app && app->m_bConnectThreadRunning) {
-        EngineLog(this, 2, "ConnectFunction : a connect thread still runs");
-        TimeoutAllTargets();
-        return fail("10006");
-    }
+    if (RefusedWhileConnectThreadRuns("ConnectFunction")) return;
     CConnectThread* thread = AfxBeginThread<CConnectThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!thread) {
         TimeoutAllTargets();
@@ -128,7 +135,7 @@ void COrbicast5Dlg::ConnectThreadPoll() {
     KillTimer(kTimerConnectThread);
     if (app->m_bConnectThredResult) {
         SetConnectThreadSlot(this, nullptr);
-        PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+        if (!m_bAttemptStopped) PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
     } else {
         // A failed, timed-out or cancelled attempt puts a switched adapter back.
         RestoreSwitchedAdapter();
@@ -171,13 +178,20 @@ BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
         m_pConnection508->ShowWindow(SW_HIDE);
         if (report->bBringToFront) BringToForeground();
     }
+    // A cancelled or timed-out attempt opens no page: the cancel leaves the wizard, the watchdog has its own page.
+    if (m_bAttemptStopped) {
+        if (m_bAttemptCancelled) EndAttemptWithoutConnection();
+        return TRUE;
+    }
     if (report->bFailed) {
+        EndAttempt();
         m_bConnectFailed = 0;
         m_nMessageID = 9;
         m_nMessageDetail = 0xFF;
         TimeoutAllTargets();
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);
     } else if (report->nMessageID >= 0) {
+        EndAttempt();
         m_nMessageID = report->nMessageID;
         m_nMessageDetail = report->nMessageDetail;
         PostMessage(WM_PJT_CONNECT_MESSAGE, 0, 0);

@@ -78,6 +78,11 @@ BOOL CConnectThread::PreTranslateMessage(MSG* msg) {
         msg->message == kStepUnused)
         return CWinThread::PreTranslateMessage(msg);
     Log("Function : CConnectThread::PreTranslateMessage(WM_USER+%u)", msg->message - WM_USER);
+    // A cancel between two steps starts no further one.
+    if (m_bCancel) {
+        CancelEnd();
+        return TRUE;
+    }
     switch (msg->message) {
     case kStepNativeJoin: NativeJoin(); break;
     case kStepLegacyJoin: LegacyJoin(); break;
@@ -188,7 +193,9 @@ void CConnectThread::AddressStep() {
         if (Elapsed(start) > kWaitLimit) return FailureEnd();
         ::Sleep(kPollInterval);
     }
-    if (ProbeControlPort()) {
+    BOOL reachable = ProbeControlPort();
+    if (m_bCancel) return CancelEnd();
+    if (reachable) {
         // The address the adapter holds now: it may have changed during the probe.
         m_pMainDlg->GetCurrentAddress(m_strAdapterKey.c_str(), &address, &mask);
         return SucceedWith(Dotted(address), Dotted(mask));
@@ -327,6 +334,7 @@ BOOL CConnectThread::SetAdapterDhcp(const std::string& key) {
 }
 
 void CConnectThread::PlanTemporaryAddress() {
+    if (m_bCancel) return CancelEnd();
     if (!Platform().IsUserAdmin()) {
         m_report.bHidePanel = 1;
         m_report.nMessageID = 3;
@@ -364,6 +372,7 @@ void CConnectThread::PlanTemporaryAddress() {
         for (DWORD h : hosts) m_arrCandidate.push_back(htonl(h));
     }
     m_dwCandidateMask = htonl(mask);
+    if (m_bCancel) return CancelEnd();
     if (m_bAddAddressWithoutAsking) {
         PostThreadMessage(kStepAddTemporary, 0, 0);
         return;

@@ -129,14 +129,14 @@ int CStatusCheckThread::Run() {
                 endEarly(5);
                 break;
             }
-            ::PostMessageA(main, item.msg, (WPARAM)i, ControlAnswerValue(answer));
+            ::PostMessageA(main, item.msg, (WPARAM)i, StatusCheckParam(m_nAttempt, ControlAnswerValue(answer)));
         }
     }
     if (s) {
         s->Close();
         delete s;
     }
-    if (!m_bStop) ::PostMessageA(main, WM_NOTIFY_UPDATE_STATUSCHECK, (WPARAM)i, 0);
+    if (!m_bStop) ::PostMessageA(main, WM_NOTIFY_UPDATE_STATUSCHECK, (WPARAM)i, StatusCheckParam(m_nAttempt, 0));
     ::PostThreadMessageA(::GetCurrentThreadId(), WM_QUIT, 0, 0);
     return 0;
 }

@@ -87,6 +87,12 @@ void COrbicast5Dlg::HandleEngineLine(const std::vector<std::string>& fields) {
 void COrbicast5Dlg::OnEngineConnectAt(const std::vector<std::string>& fields) {
     std::string address = TextField(fields, 1);
     EngineLog(this, 1, "Recv : ConnectAt(%s)", address.c_str());
+    // Only the answer to this attempt's "Connect" at the cursor moves the pacing on.
+    int i = FindTarget(m_arrConnectTarget, AddressValue(address));
+    if (i < 0 || i != m_nTargetCursor || !TargetInProgress(i, kStageAwaitingConnectAt)) {
+        PostMessage(WM_NOTIFY_VOQCONNECT_SUCCESS, 0, (LPARAM)AddressValue(address));
+        return;
+    }
     KillTimer(400 + m_nTargetCursor);
     ++m_nTargetCursor;
     while (m_nTargetCursor < (int)m_arrConnectTarget.size() && !m_arrConnectTarget[m_nTargetCursor].bReachable)

@@ -84,6 +84,7 @@ void COrbicast5Dlg::EndOwnMessageBoxes() { ::EnumWindows(EndMessageBox, 0); }
 void COrbicast5Dlg::AppExit() {
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::AppExit", 255, this);
     m_hExitCursor = ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32514) /* IDC_WAIT */));
+    EndAttempt();
 
     bool locked = m_hSessionListMutex && ::WaitForSingleObject(m_hSessionListMutex, INFINITE) == WAIT_OBJECT_0;
     for (const stSessionInfo& session : m_arrSessionInfo) {

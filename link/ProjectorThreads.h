@@ -14,6 +14,7 @@ public:
     int m_nIndex = 0;
     std::string m_strAddress;  // dotted
     volatile int m_bStop = 0;  // set by the main thread: end without a report
+    int m_nAttempt = 0;        // the dialog's check number when it was started
 };
 
 // Checks one target over its control port before the engine connects to it:
@@ -24,7 +25,6 @@ public:
     ~CModelCheckThread() override;
     int Run() override;
 
-    int m_nAttempt = 0;     // the dialog's check number when it was started
     unsigned m_nLayout = 0; // the target list's layout its copy was taken from
 
     // Writes the copy back at its index while its round and the list's layout still hold.
@@ -54,3 +54,11 @@ public:
     ~CStatusCheckThread() override;
     int Run() override;
 };
+
+// lParam of a status check's results: its check number above the value's 16 bits.
+inline LPARAM StatusCheckParam(int attempt, int value) {
+    return (LPARAM)((((unsigned)attempt & 0x7FFF) << 16) | ((unsigned)value & 0xFFFF));
+}
+inline bool StatusCheckOfAttempt(LPARAM param, int attempt) {
+    return (((unsigned)param >> 16) & 0x7FFF) == ((unsigned)attempt & 0x7FFF);
+}

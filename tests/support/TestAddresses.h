@@ -18,6 +18,7 @@
 //     127.0.101.1          ExitSequence.AModelCheckWaitingOnASilentProjector... (a listener)
 //     127.0.101.2          ProjectorThreads.TheExitStopsAShowDisplay... (stand-in)
 //     127.0.102.1 - .12    AttemptEnd.*, one per test or target
+//     127.0.102.13 - .30   AttemptEnd.* (one attempt's whole end), one per test or target
 //     127.0.103.1, .2      BeforePage509.* (targets)
 //   projector_tests (the stand-in projector itself)
 //     127.0.0.120 - .130   ProjectorSim.*, one per test or stand-in

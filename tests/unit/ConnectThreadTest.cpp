@@ -5,6 +5,7 @@
 #include "app/Orbicast5App.h"
 #include "link/ConnectThread.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include "app/MessageCatalog.h"
 #include <commctrl.h>
 #include <iphlpapi.h>
@@ -56,7 +57,9 @@ public:
         ::GetSystemTime(now);
         now->wMinute = 20;
         now->wSecond = 30;
+        if (onClock) onClock();
     }
+    std::function<void()> onClock;  // runs on the connect thread as it plans its address
     struct Row { DWORD address, index, mask; };
     std::vector<Row> rows;
     Strings added;
@@ -521,6 +524,20 @@ TEST_F(ConnectNs, OutsideTheSubnetATemporaryAddressIsAddedFromTheCandidates) {
     dlg.DeleteTemporaryAddress();
     EXPECT_EQ((std::vector<ULONG>{0x102}), platform.deleted);
     EXPECT_EQ(0u, dlg.m_dwNteContext);
+}
+
+// The thread looks at its cancel flag between its steps: a Cancel while it
+// plans the temporary address asks for none (no page 506).
+TEST_F(ConnectNs, ACancelWhileTheThreadPlansItsAddressAsksForNone) {
+    AddressPlatform platform;
+    platform.onClock = [&] { dlg.CancelConnectThread(); };
+    AddTarget("10.211.0.11");
+    dlg.ConnectFunction(0, 0);
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 60000));
+    window.PumpUntil([] { return false; }, 50);
+    EXPECT_TRUE(window.Of(WM_PJT_CONNECT_506).empty());
+    EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+    EXPECT_EQ(std::string::npos, Log().find("(Code=10025)"));
 }
 
 TEST_F(ConnectNs, AddedAtOnceTheNextCandidateIsTriedWhenOneIsRefused) {

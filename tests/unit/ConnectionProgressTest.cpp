@@ -198,6 +198,7 @@ TEST_F(ConnectionProgress, UnreachableTargetsEndWithFailure10001AndShapesThatDif
     b.nResolutionCode = 4;
     b.bSwitcher = 1;
     dlg.m_arrConnectTarget = {a, b};
+    dlg.BeginAttempt();
     dlg.m_bModelChecked[0] = 1;
     dlg.SendMessage(WM_NOTIFY_CONNECT_SUCCESS, 1, 0);
     window.PumpUntil([] { return false; }, 50);

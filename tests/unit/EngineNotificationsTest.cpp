@@ -400,6 +400,7 @@ TEST_F(EngineNotifications, ConnectStageRepliesNameAndRegion) {
     unreachable.bReachable = 0;
     dlg.m_arrConnectTarget.SetAt(1, unreachable);
     dlg.m_bNamePending[2] = 1;
+    dlg.m_nTargetStage[0] = COrbicast5Dlg::kStageAwaitingConnectAt;  // its "Connect" went out
     std::string longName(70, 'N');
     Feed(Lines({"ConnectAt\t10.0.0.1", ("Name\t" + longName + "\t10.0.0.3").c_str()}), "Recv : Name(");
     EXPECT_EQ(2, dlg.m_nTargetCursor) << "past the target that failed its ping";
