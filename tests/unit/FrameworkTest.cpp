@@ -63,6 +63,30 @@ TEST(Framework, ModalDialogsNestAndReturnTheirEndCodes) {
     EXPECT_EQ(nullptr, outer.m_hWnd) << "the window is gone after DoModal";
 }
 
+namespace {
+class CountingDialog : public CDialog {
+public:
+    CountingDialog() : CDialog(IDD_ORBICAST5_DIALOG, nullptr) {}
+    BOOL OnInitDialog() override {
+        ++inits;
+        return CDialog::OnInitDialog();
+    }
+    int inits = 0;
+};
+}  // namespace
+
+TEST(Framework, ALaterInitDialogIsNotTakenForTheObject) {
+    if (!::GetEnvironmentVariableA("DISPLAY", nullptr, 0)) GTEST_SKIP() << "needs a display";
+    CountingDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_ORBICAST5_DIALOG, nullptr));
+    ASSERT_EQ(1, dlg.inits);
+    // As another program could send it: with no object, and with a bogus one.
+    for (LPARAM bogus : {(LPARAM)0x5A5A5A5A, (LPARAM)0, (LPARAM)&dlg}) ::SendMessageA(dlg.m_hWnd, WM_INITDIALOG, 0, bogus);
+    EXPECT_EQ(1, dlg.inits);
+    EXPECT_EQ(&dlg, CWnd::FromHandlePermanent(dlg.m_hWnd));
+    dlg.DestroyWindow();
+}
+
 TEST(Framework, PumpMessagesDispatchesForAtLeast100ms) {
     Counter wnd;
     RECT r = {0, 0, 0, 0};
