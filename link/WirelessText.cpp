@@ -89,7 +89,7 @@ bool IsBracedGuid(const std::string& text) {
 }
 
 std::string HelperCommandLine(const std::string& adapterKey, const std::string& path) {
-    return "Vellmark.exe -i \"" + adapterKey + "\" -c \"" + path + "\"";
+    return std::string(kHelperFile) + " -i \"" + adapterKey + "\" -c \"" + path + "\"";
 }
 
 }  // namespace wireless

@@ -20,6 +20,8 @@ std::string NetworkBlock(const std::string& ssid, const std::string& key);
 bool FitsNetworkBlock(const std::string& text);
 // "{" 8-4-4-4-12 hexadecimal digits "}".
 bool IsBracedGuid(const std::string& text);
+// The wireless helper's file, in the program's own folder.
+const char kHelperFile[] = "Vellmark.exe";
 // "Vellmark.exe -i "<adapter key>" -c "<path>"".
 std::string HelperCommandLine(const std::string& adapterKey, const std::string& path);
 
