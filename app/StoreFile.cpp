@@ -89,6 +89,12 @@ std::vector<std::string> CStoreFile::SectionNames() {
     return names;
 }
 
+bool CStoreFile::CanHold(const std::string& value) {
+    for (unsigned char c : value)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 std::string CStoreFile::EntrySection(const char* adapterKey, int number) {
     char name[300];
     std::snprintf(name, sizeof(name), "%s_%03d", adapterKey ? adapterKey : "", number);

@@ -31,6 +31,10 @@ public:
     // The file's path, as every call asks for it.
     std::string FilePath() const { return Path(); }
 
+    // Whether a value can stand on its line as it is: no line break or other
+    // control character, which would end the line or start one of its own.
+    static bool CanHold(const std::string& value);
+
     // "%s_%03d": the section of entry n of an adapter.
     static std::string EntrySection(const char* adapterKey, int number);
 

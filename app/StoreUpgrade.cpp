@@ -47,10 +47,10 @@ void UpgradeStore(COrbicast5Dlg* dlg, Store& file, const char* countKey) {
     else ::DeleteFileA(fresh.c_str());
 }
 
-// The address as plain dotted decimal; a text that does not parse is written empty.
+// The address as plain dotted decimal; a text that does not parse is written as 255.255.255.255.
 std::string CleanAddress(const std::string& text) {
     DWORD value = 0;
-    return ParseDottedAddress(text, &value) ? FormatDottedAddress(value) : std::string();
+    return ParseDottedAddress(text, &value) ? FormatDottedAddress(value) : std::string("255.255.255.255");
 }
 
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
@@ -75,8 +75,9 @@ void COrbicast5Dlg::RegisterMyConnection() {
     int adapters = m_nAdapterCount < 32 ? m_nAdapterCount : 32;
     std::vector<stProfileData> profiles = store.ReadTableProfiles(m_AdapterInfo, adapters, kMaxProfiles);
     if (static_cast<int>(profiles.size()) >= kMaxProfiles) return;
-    // No adapter chosen: there is no section to save under.
-    if (m_nCurrentAdapter >= adapters) return;
+    // No adapter chosen: there is no section to save under. A network name the
+    // file cannot hold is not saved.
+    if (m_nCurrentAdapter >= adapters || !CStoreFile::CanHold(m_strSSID)) return;
 
     std::vector<std::string> names;
     for (const stProfileData& p : profiles) names.push_back(p.szProfileName);

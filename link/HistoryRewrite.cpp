@@ -94,6 +94,11 @@ void COrbicast5Dlg::WriteHistoryFile() {
 
     if (m_nCurrentAdapter >= adapters) return;
     const stAdapterInfo& adapter = m_AdapterInfo[m_nCurrentAdapter];
+    // An entry the file cannot hold is left out; the others stay as they are.
+    if (adapter.bWireless && !CStoreFile::CanHold(m_strSSID)) {
+        if (m_bLogEnabled) WriteLog("WriteHistoryFile : the network name cannot be stored", 2, this);
+        return;
+    }
     DWORD projector = 0, projectorMask = 0, pc = 0, pcMask = 0;
     ParseDottedAddress(m_strProjectorAddress, &projector);
     ParseDottedAddress(m_strProjectorSubnetMask, &projectorMask);

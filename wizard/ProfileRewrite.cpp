@@ -19,7 +19,7 @@ struct AdapterProfiles {
 
 bool RewriteProfiles(CProfileFile& store, const stAdapterInfo* table, int count, const char* key, int number,
                      const stProfileData* replacement) {
-    if (!key) return false;
+    if (!key || (replacement && !CStoreFile::CanHold(replacement->szSSID))) return false;
     const std::string myConnection = store.GetMyConnection();
     std::vector<AdapterProfiles> adapters;
     bool found = false, targetWasMine = false;

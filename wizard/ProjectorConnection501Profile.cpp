@@ -124,6 +124,7 @@ void CProjectorConnection501Profile::OnAddClicked() {
     editor.m_pOwner = this;
     if (editor.DoModal() != 3) return;
     stProfileData p = RecordFromEditFields();
+    if (!CStoreFile::CanHold(p.szSSID)) return;
     const char* key = p.szAdapterKey;
     int n = m_ProfileFile.NextEntryNumber(key, "ProfileCount");
     p.nProfileNumber = n;

@@ -162,3 +162,44 @@ TEST_F(StoreCounts, AMissingHistorySectionHidesNoLaterEntryAtTheNextConnection) 
         EXPECT_EQ((std::vector<std::string>{"192.168.5.10", "10.0.0.4", "10.0.0.3", "10.0.0.1"}), projectors) << bare;
     }
 }
+
+TEST_F(StoreCounts, AStoredPasswordTooLongForItsFieldReadsEmpty) {
+    for (size_t length : {15u, 16u, 40u}) {
+        std::string password(length, 'p');
+        WriteFileText(profilePath, CountedFile("ProfileCount", "1", 1));
+        WriteFileText(historyPath, CountedFile("HistoryCount", "1", 1));
+        CProfileFile profiles;
+        profiles.SetAuthPassword(kA, 1, password.c_str());
+        CHistoryFile history;
+        history.SetAuthPassword(kA, 1, password.c_str());
+        std::string want = length <= 15 ? password : "";
+        EXPECT_EQ(want, profiles.ReadAdapterProfiles(kA)[0].szAuthPassword) << length;
+        std::vector<stHistoryRewriteEntry> list = ReadHistoryList(historyPath, {kA});
+        ASSERT_EQ(1u, list.size());
+        EXPECT_EQ(want, list[0].szAuthPassword) << length << ": the next rewrite keeps no cut value";
+    }
+}
+
+TEST_F(StoreCounts, AnSsidWithALineBreakOrControlCharacterIsNotWrittenIntoTheFiles) {
+    for (const char* ssid : {"hall\r\nEncryptionKey=00", "hall\nnet", "hall\x1b"}) {
+        dlg.m_AdapterInfo[0].bWireless = 1;
+        ConnectWired();
+        dlg.m_strSSID = ssid;
+        const std::string history = CountedFile("HistoryCount", "2", 2), profiles = CountedFile("ProfileCount", "2", 2);
+        WriteFileText(historyPath, history);
+        WriteFileText(profilePath, profiles);
+        dlg.WriteHistoryFile();
+        EXPECT_EQ(history, ReadFileText(historyPath)) << "the entry is left out, the others kept";
+        dlg.RegisterMyConnection();
+        EXPECT_EQ(profiles, ReadFileText(profilePath));
+        CProfileFile store;
+        stProfileData changed = store.ReadAdapterProfiles(kA)[0];
+        std::snprintf(changed.szSSID, sizeof(changed.szSSID), "%s", ssid);
+        EXPECT_FALSE(RewriteProfiles(store, table, 1, kA, 1, &changed));
+        EXPECT_EQ(profiles, ReadFileText(profilePath));
+    }
+    // A plain name is written.
+    dlg.m_strSSID = "hall net";
+    dlg.WriteHistoryFile();
+    EXPECT_EQ("hall net", CHistoryFile().GetSSID(kA, 1));
+}
