@@ -21,6 +21,7 @@ template <class Store>
 void UpgradeStore(COrbicast5Dlg* dlg, Store& file, const char* countKey) {
     if (file.GetVersion() != "1") return;
     const std::string path = file.FilePath();
+    if (path.empty()) return;
     const std::string fresh = FreshStorePath(path);
     if (!::CopyFileA(path.c_str(), fresh.c_str(), FALSE)) {
         // No file yet: the new one holds only the version.
