@@ -31,7 +31,8 @@ void COrbicast5Dlg::InitializeCustomizeItems() {
     SetOptionCheck(kQualityRadio, m_nQualityOption == 2 ? BST_CHECKED : BST_UNCHECKED);
 
     // Any non-zero value means on, so that what the radio shows is what is sent.
-    m_bSoundOn = m_IniFile.ReadInt("Sound", "Capture", 1) != 0 ? 1 : 0;
+    // The value as read: any value but 0 is on, and is written back as it was.
+    m_bSoundOn = m_IniFile.ReadInt("Sound", "Capture", 1);
     SetOptionCheck(kSoundOnRadio, m_bSoundOn ? BST_CHECKED : BST_UNCHECKED);
     SetOptionCheck(kSoundOffRadio, m_bSoundOn ? BST_UNCHECKED : BST_CHECKED);
     m_bSoundSent = m_bSoundOn;

@@ -39,11 +39,11 @@ void CListDiscovery::InitList() {
     SetImageList(m_hImageList, LVSIL_SMALL);
 }
 
-void CListDiscovery::AddProjectorRow(const char* text0, const char* text1, int icon) {
+void CListDiscovery::AddProjectorRow(const char* text0, const char* text1, int icon, bool check) {
     int row = InsertItem(GetItemCount(), text0, icon);
     if (row < 0) return;
     SetItemText(row, 1, text1);
-    if (icon == 1 || icon == 2) SetCheck(row, TRUE);
+    if (check && (icon == 1 || icon == 2)) SetCheck(row, TRUE);
 }
 
 void CListDiscovery::DeleteImageList() { FreeImageList(m_hImageList); }

@@ -12,7 +12,8 @@ class COrbicast5Dlg;
 class CListDiscovery : public CListCtrl {
 public:
     void InitList();
-    void AddProjectorRow(const char* text0, const char* text1, int icon);
+    // Icons 1 and 2 check the row unless check is false.
+    void AddProjectorRow(const char* text0, const char* text1, int icon, bool check = true);
     // The owning dialog deletes the image list when it is destroyed.
     void DeleteImageList();
     HIMAGELIST m_hImageList = nullptr;

@@ -73,7 +73,7 @@ SIZE BitmapSize(HBITMAP bmp) {
 }  // namespace
 
 void COrbicast5Dlg::LoadResourceData() {
-    m_hResourceDll = ::LoadLibraryA("OC_Resdll.dll");
+    m_hResourceDll = AfxLoadLibrary("OC_Resdll.dll");
     if (!m_hResourceDll) return;
     m_hBmpAdvanced = LoadSkinPicture(m_hResourceDll, 103);
     m_sizeAdvanced = BitmapSize(m_hBmpAdvanced);
@@ -153,7 +153,7 @@ int COrbicast5Dlg::CreateAdvancedScreen() { return BuildScreen(*this, false); }
 int COrbicast5Dlg::CreateEasyScreen() { return BuildScreen(*this, true); }
 
 void COrbicast5Dlg::InstallMouseHook() {
-    if (HMODULE hook = ::LoadLibraryA("OC_Hook.dll")) {
+    if (HMODULE hook = AfxLoadLibrary("OC_Hook.dll")) {
         typedef HHOOK(WINAPI * SetHookFn)();
         if (SetHookFn set = reinterpret_cast<SetHookFn>(::GetProcAddress(hook, "OC_SetHook"))) set();
         ::FreeLibrary(hook);
@@ -161,7 +161,7 @@ void COrbicast5Dlg::InstallMouseHook() {
 }
 
 void COrbicast5Dlg::RemoveMouseHook() {
-    if (HMODULE hook = ::LoadLibraryA("OC_Hook.dll")) {
+    if (HMODULE hook = AfxLoadLibrary("OC_Hook.dll")) {
         typedef BOOL(WINAPI * FreeHookFn)();
         if (FreeHookFn unhook = reinterpret_cast<FreeHookFn>(::GetProcAddress(hook, "OC_FreeHook"))) unhook();
         ::FreeLibrary(hook);

@@ -1,4 +1,5 @@
 #include "MessageCatalog.h"
+#include "../framework/WinApp.h"
 #include <cstdio>
 #include <cstring>
 
@@ -37,7 +38,7 @@ char* Format(HMODULE catalog, DWORD id, LANGID language, DWORD_PTR* args) {
 
 int LoadMessageCatalog() {
     bool chinese = ::GetSystemDefaultLangID() == kChinesePRC || FileExists("GETSCH");
-    g_catalog = ::LoadLibraryExA(chinese ? "OC_mcschn.dll" : "OC_mcdll.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    g_catalog = AfxLoadLibrary(chinese ? "OC_mcschn.dll" : "OC_mcdll.dll", LOAD_LIBRARY_AS_DATAFILE);
     return chinese ? 1 : 0;
 }
 

@@ -49,7 +49,7 @@ BOOL CModeSetDlg::OnInitDialog() {
         ::SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
     }
     // Without the skin library the bar has no pictures; the buttons still work.
-    if (HMODULE res = ::LoadLibraryA("OC_Resdll.dll")) {
+    if (HMODULE res = AfxLoadLibrary("OC_Resdll.dll")) {
         for (UINT id = kFirstPicture; id <= kLastPicture; ++id)
             if (id != kBackground) m_hPicture[id - kFirstPicture] = LoadSkinPicture(res, id);
         m_hBackground = LoadSkinPicture(res, kBackground);

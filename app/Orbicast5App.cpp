@@ -68,6 +68,7 @@ bool COrbicast5App::RefuseLeftOverEngine() {
 }
 
 BOOL COrbicast5App::InitInstance() {
+    AfxSafeLibrarySearch();
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     CWinApp::InitInstance();

@@ -79,8 +79,7 @@ void CProfileFile::ReadProfile(const char* key, int n, stProfileData* p) {
 
 std::vector<stProfileData> CProfileFile::ReadAdapterProfiles(const char* key) {
     std::vector<stProfileData> profiles;
-    int count = EntryCount(key, "ProfileCount");
-    for (int n = 1; n <= count; ++n) {
+    for (int n : EntryNumbers(key, "ProfileCount")) {
         profiles.emplace_back();
         ReadProfile(key, n, &profiles.back());
     }
@@ -91,10 +90,10 @@ std::vector<stProfileData> CProfileFile::ReadTableProfiles(const stAdapterInfo* 
     std::vector<stProfileData> profiles;
     for (int a = 0; a < count && a < 32 && profiles.size() < max; ++a) {
         const char* key = table[a].szKey;
-        int n = EntryCount(key, "ProfileCount");
-        for (int i = 1; i <= n && profiles.size() < max; ++i) {
+        for (int n : EntryNumbers(key, "ProfileCount")) {
+            if (profiles.size() >= max) break;
             profiles.emplace_back();
-            ReadProfile(key, i, &profiles.back());
+            ReadProfile(key, n, &profiles.back());
         }
     }
     return profiles;

@@ -7,7 +7,7 @@
 
 COLORREF SkinCaptionKey() {
     COLORREF key = kSkinCaptionKey;
-    if (HMODULE display = ::LoadLibraryA("OC_Display.dll")) {
+    if (HMODULE display = AfxLoadLibrary("OC_Display.dll")) {
         typedef int (*BitFn)();
         BitFn bits = reinterpret_cast<BitFn>(::GetProcAddress(display, "OC_GetDisplayBit"));
         if (bits && bits() == 16) key = kSkinCaptionKey16;
@@ -23,7 +23,7 @@ HBITMAP LoadSkinPicture(HMODULE library, UINT id) {
 }
 
 HBITMAP LoadSkinBitmap(UINT id) {
-    HMODULE res = ::LoadLibraryA("OC_Resdll.dll");
+    HMODULE res = AfxLoadLibrary("OC_Resdll.dll");
     if (!res) return nullptr;
     HBITMAP bmp = LoadSkinPicture(res, id);
     ::FreeLibrary(res);

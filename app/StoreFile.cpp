@@ -2,6 +2,8 @@
 #include "IniFile.h"
 #include "StoredValue.h"
 #include <cstdio>
+#include <algorithm>
+#include <set>
 
 std::string CStoreFile::ReadString(const char* section, const char* key, const char* defaultText) {
     char buf[512];
@@ -34,12 +36,41 @@ bool CStoreFile::HasSection(const char* section) {
     return ::GetPrivateProfileSectionA(section, buf, sizeof(buf), Path().c_str()) > 0;
 }
 
-int CStoreFile::EntryCount(const char* adapterKey, const char* countKey) {
+namespace {
+// Section names are matched without regard to case.
+std::string Lower(std::string text) {
+    if (!text.empty()) ::CharLowerBuffA(&text[0], (DWORD)text.size());
+    return text;
+}
+}  // namespace
+
+std::vector<int> CStoreFile::EntryNumbers(const char* adapterKey, const char* countKey) {
+    std::vector<int> numbers;
     int count = ReadInt(adapterKey, countKey);
     if (count > kMaxEntries) count = kMaxEntries;
-    int n = 0;
-    while (n < count && HasSection(EntrySection(adapterKey, n + 1).c_str())) ++n;
-    return n;
+    if (count <= 0) return numbers;
+    // One read of the section names, then only the named sections are opened.
+    std::set<std::string> names;
+    for (const std::string& name : SectionNames()) names.insert(Lower(name));
+    for (int n = 1; n <= count; ++n) {
+        std::string section = EntrySection(adapterKey, n);
+        if (names.count(Lower(section)) && HasSection(section.c_str())) numbers.push_back(n);
+    }
+    return numbers;
+}
+
+int CStoreFile::EntryCount(const char* adapterKey, const char* countKey) {
+    return (int)EntryNumbers(adapterKey, countKey).size();
+}
+
+bool CStoreFile::HasEntry(const char* adapterKey, const char* countKey, int number) {
+    std::vector<int> numbers = EntryNumbers(adapterKey, countKey);
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+int CStoreFile::NextEntryNumber(const char* adapterKey, const char* countKey) {
+    std::vector<int> numbers = EntryNumbers(adapterKey, countKey);
+    return numbers.empty() ? 1 : numbers.back() + 1;
 }
 
 void CStoreFile::DeleteSection(const char* section) {
@@ -56,6 +87,12 @@ std::vector<std::string> CStoreFile::SectionNames() {
     std::vector<std::string> names;
     for (const char* p = buf.data(); *p; p += names.back().size() + 1) names.emplace_back(p);
     return names;
+}
+
+bool CStoreFile::CanHold(const std::string& value) {
+    for (unsigned char c : value)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
 }
 
 std::string CStoreFile::EntrySection(const char* adapterKey, int number) {

@@ -17,10 +17,23 @@ public:
     // Every section of the file, in file order.
     std::vector<std::string> SectionNames();
 
-    // The entries of an adapter that can be read: its count key, but no further
-    // than the first missing entry section and never past kMaxEntries.
+    // The numbers of an adapter's entries that can be read: 1 to its count key,
+    // never past kMaxEntries, passing over sections that are missing or empty.
+    std::vector<int> EntryNumbers(const char* adapterKey, const char* countKey);
+    // How many of them there are.
     int EntryCount(const char* adapterKey, const char* countKey);
+    // Whether entry number is among them.
+    bool HasEntry(const char* adapterKey, const char* countKey, int number);
+    // The number an appended entry takes: one past the last that can be read.
+    int NextEntryNumber(const char* adapterKey, const char* countKey);
     static const int kMaxEntries = 999;
+
+    // The file's path, as every call asks for it.
+    std::string FilePath() const { return Path(); }
+
+    // Whether a value can stand on its line as it is: no line break or other
+    // control character, which would end the line or start one of its own.
+    static bool CanHold(const std::string& value);
 
     // "%s_%03d": the section of entry n of an adapter.
     static std::string EntrySection(const char* adapterKey, int number);

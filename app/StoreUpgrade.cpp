@@ -2,6 +2,7 @@
 #include "DottedAddress.h"
 #include "HistoryFile.h"
 #include "ProfileFile.h"
+#include "StoreReplace.h"
 #include "StoredValue.h"
 #include "../wizard/ProfileRecords.h"
 #include <cstdio>
@@ -14,10 +15,21 @@ std::string COrbicast5Dlg::EncodeString(const std::string& plain) {
 
 namespace {
 // Re-encodes every stored network key of a version "1" file, then marks it "2".
-// Every adapter section of the file counts, present in the table or not.
+// Every adapter section of the file counts, present in the table or not. The
+// converted copy replaces the file whole, so the upgrade is done once or not at all.
 template <class Store>
-void UpgradeStore(COrbicast5Dlg* dlg, Store& store, const char* countKey) {
-    if (store.GetVersion() != "1") return;
+void UpgradeStore(COrbicast5Dlg* dlg, Store& file, const char* countKey) {
+    if (file.GetVersion() != "1") return;
+    const std::string path = file.FilePath();
+    if (path.empty()) return;
+    const std::string fresh = FreshStorePath(path);
+    if (!::CopyFileA(path.c_str(), fresh.c_str(), FALSE)) {
+        // No file yet: the new one holds only the version.
+        HANDLE h = ::CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return;
+        ::CloseHandle(h);
+    }
+    CStoreAt<Store> store(fresh);
     std::vector<std::string> done;
     for (const std::string& section : store.SectionNames()) {
         if (!store.HasKey(section.c_str(), countKey)) continue;
@@ -26,19 +38,20 @@ void UpgradeStore(COrbicast5Dlg* dlg, Store& store, const char* countKey) {
         for (const std::string& d : done) seen = seen || _stricmp(d.c_str(), section.c_str()) == 0;
         if (seen) continue;
         done.push_back(section);
-        int count = store.EntryCount(section.c_str(), countKey);
-        for (int n = 1; n <= count; ++n) {
+        for (int n : store.EntryNumbers(section.c_str(), countKey)) {
             std::string key = store.GetEncryptionKey(section.c_str(), n);
             if (!key.empty()) store.SetEncryptionKey(section.c_str(), n, dlg->EncodeString(key).c_str());
         }
     }
     store.WriteString("General", "Version", "2");
+    if (store.ReadString("General", "Version", "") == "2") ReplaceStoreFile(fresh, path);
+    else ::DeleteFileA(fresh.c_str());
 }
 
-// The address as plain dotted decimal; a text that does not parse is written empty.
+// The address as plain dotted decimal; a text that does not parse is written as 255.255.255.255.
 std::string CleanAddress(const std::string& text) {
     DWORD value = 0;
-    return ParseDottedAddress(text, &value) ? FormatDottedAddress(value) : std::string();
+    return ParseDottedAddress(text, &value) ? FormatDottedAddress(value) : std::string("255.255.255.255");
 }
 
 std::string Cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
@@ -63,15 +76,16 @@ void COrbicast5Dlg::RegisterMyConnection() {
     int adapters = m_nAdapterCount < 32 ? m_nAdapterCount : 32;
     std::vector<stProfileData> profiles = store.ReadTableProfiles(m_AdapterInfo, adapters, kMaxProfiles);
     if (static_cast<int>(profiles.size()) >= kMaxProfiles) return;
-    // No adapter chosen: there is no section to save under.
-    if (m_nCurrentAdapter >= adapters) return;
+    // No adapter chosen: there is no section to save under. A network name the
+    // file cannot hold is not saved.
+    if (m_nCurrentAdapter >= adapters || !CStoreFile::CanHold(m_strSSID)) return;
 
     std::vector<std::string> names;
     for (const stProfileData& p : profiles) names.push_back(p.szProfileName);
     std::string name = FreeProfileName(names);
 
     const char* key = m_AdapterInfo[m_nCurrentAdapter].szKey;
-    int number = store.EntryCount(key, "ProfileCount") + 1;
+    int number = store.NextEntryNumber(key, "ProfileCount");
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     store.SetProfileName(key, number, name.c_str());

@@ -45,7 +45,8 @@ std::string DecodeStoredValue(const std::string& stored) {
 
 void CopyBounded(char* field, std::size_t size, const std::string& text) {
     if (!field || size == 0) return;
-    std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    // A text that does not fit is not cut (a cut password or name is a wrong one).
+    std::size_t n = text.size() < size ? text.size() : 0;
     text.copy(field, n);
     field[n] = '\0';
 }

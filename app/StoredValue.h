@@ -9,5 +9,6 @@ const std::size_t kStoredValueMaxBytes = 63;
 std::string EncodeStoredValue(const std::string& plain);
 std::string DecodeStoredValue(const std::string& stored);
 
-// Copies text into a fixed field, cut to fit and always terminated.
+// Copies text into a fixed field, always terminated; a text that does not
+// fit gives an empty field.
 void CopyBounded(char* field, std::size_t size, const std::string& text);

@@ -7,6 +7,8 @@ CDialog::~CDialog() = default;
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT msg, WPARAM, LPARAM lParam) {
     if (msg != WM_INITDIALOG) return FALSE;
+    // Only the window's first one carries its object; a later one's lParam is anyone's.
+    if (CWnd::FromHandlePermanent(hWnd)) return FALSE;
     CDialog* dlg = reinterpret_cast<CDialog*>(lParam);
     if (!dlg) return TRUE;
     // From here on every message of the dialog goes through WindowProc.

@@ -2,6 +2,7 @@
 #include <ole2.h>
 #include <cstring>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -90,7 +91,43 @@ BOOL AfxPreTranslateMessage(MSG* msg) {
     return FALSE;
 }
 
-HMODULE AfxLoadLibrary(const char* name) { return ::LoadLibraryA(name); }
+std::string AfxOwnFolder() {
+    char path[MAX_PATH] = {0};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    char* slash = std::strrchr(path, '\\');
+    if (slash) slash[1] = '\0';
+    return path;
+}
+
+HMODULE AfxLoadLibrary(const char* name, DWORD flags) {
+    HMODULE module = nullptr;
+    if (!(flags & LOAD_LIBRARY_AS_DATAFILE) && ::GetModuleHandleExA(0, name, &module)) return module;
+    std::string path = AfxOwnFolder() + name;
+    return ::LoadLibraryExA(path.c_str(), nullptr, flags ? flags : LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+void AfxSafeLibrarySearch() {
+    typedef BOOL(WINAPI * SetDefaultDirsFn)(DWORD);
+    typedef BOOL(WINAPI * SetDllDirectoryFn)(LPCSTR);
+    HMODULE kernel = ::GetModuleHandleA("kernel32.dll");
+    if (!kernel) return;
+    SetDefaultDirsFn setDefault =
+        reinterpret_cast<SetDefaultDirsFn>(reinterpret_cast<void*>(::GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (setDefault && setDefault(0x00001000 /* LOAD_LIBRARY_SEARCH_DEFAULT_DIRS */)) return;
+    SetDllDirectoryFn setDirectory =
+        reinterpret_cast<SetDllDirectoryFn>(reinterpret_cast<void*>(::GetProcAddress(kernel, "SetDllDirectoryA")));
+    if (setDirectory) setDirectory("");
+}
+
+BOOL AfxStartOwnProgram(const char* file, const std::string& commandLine, DWORD flags, PROCESS_INFORMATION* process) {
+    std::string exe = AfxOwnFolder() + file;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    return ::CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
+                            process);
+}
 BOOL AfxFreeLibrary(HMODULE module) { return module ? ::FreeLibrary(module) : FALSE; }
 
 BOOL AfxSocketInit() {

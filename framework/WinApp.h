@@ -35,7 +35,17 @@ HINSTANCE AfxGetResourceHandle();
 int AfxMessageBox(const char* text, UINT type = MB_OK);
 // Runs dialog keyboard handling for the message's window chain; TRUE when handled.
 BOOL AfxPreTranslateMessage(MSG* msg);
-HMODULE AfxLoadLibrary(const char* name);
+// The running program's folder, with its trailing backslash.
+std::string AfxOwnFolder();
+// A library of the program by file name: the one of that name already in the
+// process, else the file in the program's own folder, never found through the
+// search path (a file planted in the current folder is not loaded).
+HMODULE AfxLoadLibrary(const char* name, DWORD flags = 0);
+// Takes the current folder out of the library search for the process.
+void AfxSafeLibrarySearch();
+// Starts a program of the program's own folder by its full path; commandLine
+// is the line it is given. FALSE when it cannot be started.
+BOOL AfxStartOwnProgram(const char* file, const std::string& commandLine, DWORD flags, PROCESS_INFORMATION* process);
 BOOL AfxFreeLibrary(HMODULE module);
 // Starts Windows Sockets 2.2 once for the process.
 BOOL AfxSocketInit();

@@ -153,7 +153,7 @@ void CConnectThread::LinkWait() {
             return CancelEnd();
         }
         BOOL connected = FALSE;
-        if (HMODULE lib = ::LoadLibraryA("OC_NwAdapter.dll")) {
+        if (HMODULE lib = AfxLoadLibrary("OC_NwAdapter.dll")) {
             AdapterStatusFn status = (AdapterStatusFn)(void*)::GetProcAddress(lib, "OC_GetAdapterStatus");
             connected = status && status(m_strAdapterKey.c_str()) != 0;
             ::FreeLibrary(lib);

@@ -6,15 +6,6 @@
 
 namespace {
 const char kEngineFile[] = "Vudorevid.exe";
-
-// The running program's folder, with its trailing backslash.
-std::string OwnFolder() {
-    char path[MAX_PATH] = {0};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    char* slash = std::strrchr(path, '\\');
-    if (slash) slash[1] = '\0';
-    return path;
-}
 }  // namespace
 
 int COrbicast5Dlg::qmPresenterExecute(int port) {
@@ -28,7 +19,7 @@ int COrbicast5Dlg::qmPresenterExecute(int port) {
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOW;
     // By full path from the program's own folder, never through the search path.
-    std::string exe = OwnFolder() + kEngineFile;
+    std::string exe = AfxOwnFolder() + kEngineFile;
     char commandLine[MAX_PATH + 3] = {0};
     std::snprintf(commandLine, sizeof(commandLine), "\"%s\"", exe.c_str());
     PROCESS_INFORMATION pi{};

@@ -1,3 +1,4 @@
+#include "WirelessText.h"
 #include "../app/Orbicast5Dlg.h"
 #include "AsynLstn.h"
 #include "AsynSvSk.h"
@@ -108,7 +109,7 @@ void COrbicast5Dlg::AppExit() {
     m_bWorkersLeft = !StopWorkerThreads();
     DeleteKeyFiles();
     EndWpaHelper();
-    EndProcessesNamed("Vellmark.exe", 0);
+    EndProcessesNamed(wireless::kHelperFile, 0);
     KillTimer(2);
     KillTimer(21);
 

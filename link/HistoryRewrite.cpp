@@ -3,22 +3,11 @@
 #include "../app/HistoryFile.h"
 #include "../app/Orbicast5App.h"
 #include "../app/Orbicast5Dlg.h"
+#include "../app/StoreReplace.h"
 #include "../app/StoredValue.h"
 #include <cstring>
 
-namespace {
-// The history store at a path of its own (the new file beside the old one).
-class CHistoryFileAt : public CHistoryFile {
-public:
-    explicit CHistoryFileAt(const std::string& path) : m_path(path) {}
-
-protected:
-    std::string Path() const override { return m_path; }
-
-private:
-    std::string m_path;
-};
-}  // namespace
+typedef CStoreAt<CHistoryFile> CHistoryFileAt;
 
 bool HistoryNewer(const stStoreTime& a, const stStoreTime& b) {
     return a.bValid && b.bValid && CompareStoreTimes(a.time, b.time) > 0;
@@ -39,8 +28,7 @@ std::vector<stHistoryRewriteEntry> ReadHistoryList(const std::string& path,
     CHistoryFileAt history(path);
     for (const std::string& key : adapterKeys) {
         const char* k = key.c_str();
-        int count = history.EntryCount(k, "HistoryCount");
-        for (int n = 1; n <= count; ++n) {
+        for (int n : history.EntryNumbers(k, "HistoryCount")) {
             stHistoryRewriteEntry entry;
             history.ReadEntry(k, n, &entry);
             CopyBounded(entry.szProjectorMAC, sizeof(entry.szProjectorMAC), history.GetProjectorMAC(k, n));
@@ -87,10 +75,8 @@ bool WriteHistoryList(const std::string& path, const std::vector<stHistoryRewrit
 
 bool ReplaceHistoryFile(const std::string& path, const std::vector<stHistoryRewriteEntry>& list,
                         const std::vector<std::string>& adapterKeys) {
-    std::string fresh = path + ".new";
-    if (WriteHistoryList(fresh, list, adapterKeys) &&
-        ::MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+    std::string fresh = FreshStorePath(path);
+    if (WriteHistoryList(fresh, list, adapterKeys)) return ReplaceStoreFile(fresh, path);
     ::DeleteFileA(fresh.c_str());
     return false;
 }
@@ -108,6 +94,11 @@ void COrbicast5Dlg::WriteHistoryFile() {
 
     if (m_nCurrentAdapter >= adapters) return;
     const stAdapterInfo& adapter = m_AdapterInfo[m_nCurrentAdapter];
+    // An entry the file cannot hold is left out; the others stay as they are.
+    if (adapter.bWireless && !CStoreFile::CanHold(m_strSSID)) {
+        if (m_bLogEnabled) WriteLog("WriteHistoryFile : the network name cannot be stored", 2, this);
+        return;
+    }
     DWORD projector = 0, projectorMask = 0, pc = 0, pcMask = 0;
     ParseDottedAddress(m_strProjectorAddress, &projector);
     ParseDottedAddress(m_strProjectorSubnetMask, &projectorMask);

@@ -1,10 +1,10 @@
 #pragma once
-#include "../framework/WinHeaders.h"
+#include "../framework/WinApp.h"
 
-// A helper library for one operation: loaded by name, freed when it goes.
+// A helper library for one operation: loaded from the program's folder, freed when it goes.
 class CScopedLibrary {
 public:
-    explicit CScopedLibrary(const char* name) : m_module(::LoadLibraryA(name)) {}
+    explicit CScopedLibrary(const char* name) : m_module(AfxLoadLibrary(name)) {}
     ~CScopedLibrary() {
         if (m_module) ::FreeLibrary(m_module);
     }

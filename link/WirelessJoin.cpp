@@ -1,5 +1,6 @@
 // The main dialog's side of the wireless join: service preparation, leaving
 // the network and the queries of the current wireless state.
+#include "WirelessText.h"
 #include "../app/Orbicast5Dlg.h"
 #include "EngineLog.h"
 #include "EngineProcess.h"
@@ -177,7 +178,7 @@ void COrbicast5Dlg::DisconnectWirelessLAN() {
     } else {
         if (VoidFn disconnect = Bind<VoidFn>(m_hWlanDll, "OC_WLANdll_Disconnect")) disconnect();
         EndWpaHelper();
-        EndProcessesNamed("Vellmark.exe", 0);
+        EndProcessesNamed(wireless::kHelperFile, 0);
     }
 }
 

@@ -114,13 +114,9 @@ BOOL CConnectThread::StartWpaHelper(const std::string& adapterKey, const std::st
     if (!WritePrivateTempFile("ocn", ".conf", wireless::NetworkBlock(ssid, key), &m_strHelperFile)) return FALSE;
     if (m_pMainDlg) m_pMainDlg->KeepKeyFile(m_strHelperFile);
     std::string command = wireless::HelperCommandLine(adapterKey, m_strHelperFile);
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                         &process)) {
+    // By full path from the program's own folder, never through the search path.
+    if (AfxStartOwnProgram(wireless::kHelperFile, command, CREATE_NO_WINDOW, &process)) {
         m_hHelperProcess = process.hProcess;
         m_hHelperThread = process.hThread;
         // The main dialog owns it from its start (and ends an earlier one).

@@ -1,4 +1,5 @@
 #include "WirelessText.h"
+#include "../framework/WinHeaders.h"
 #include <cctype>
 #include <cstdio>
 
@@ -31,27 +32,74 @@ const Security kSecurity[7] = {
     {"WPA2PSK", "TKIP", "passPhrase"},
 };
 
+bool IsPlainAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c >= 0x7F) return false;
+    return true;
+}
+
+bool HasControl(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+std::string HexBytes(const std::string& bytes) {
+    std::string hex;
+    for (unsigned char c : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof(pair), "%02X", c);
+        hex += pair;
+    }
+    return hex;
+}
+
+// A text of codePage as UTF-8; false when it is not a text of that code page.
+bool ToUtf8(const std::string& text, unsigned codePage, std::string* out) {
+    out->clear();
+    if (IsPlainAscii(text)) {
+        *out = text;
+        return true;
+    }
+    int n = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), (int)text.size(), nullptr, 0);
+    if (n <= 0) return false;
+    std::wstring wide(n, L'\0');
+    ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), (int)text.size(), &wide[0], n);
+    int m = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+    if (m <= 0) return false;
+    out->assign(m, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, &(*out)[0], m, nullptr, nullptr);
+    return true;
+}
+
 std::string Line(int tabs, const std::string& text) { return std::string(tabs, '\t') + text + "\r\n"; }
 std::string Element(int tabs, const char* name, const std::string& text) {
     return Line(tabs, std::string("<") + name + ">" + text + "</" + name + ">");
 }
 }  // namespace
 
-std::string ProfileXml(int networkType, int security, const std::string& ssid, const std::string& key) {
+std::string ProfileXml(int networkType, int security, const std::string& ssid, const std::string& key,
+                       unsigned codePage) {
     if (security < 0 || security > 6) return "";
     const Security& s = kSecurity[security];
+    std::string keyText, nameText;
+    if (!ToUtf8(key, codePage, &keyText)) return "";
+    // A name XML cannot hold (a control character) is left to the hex form.
+    bool named = ToUtf8(ssid, codePage, &nameText) && !HasControl(ssid);
     std::string xml = Line(0, "<?xml version=\"1.0\"?>");
     xml += Line(0, "<WLANProfile xmlns=\"http://www.microsoft.com/networking/WLAN/profile/v1\">");
     xml += Element(1, "name", "Orbicast");
-    xml += Line(1, "<SSIDConfig>") + Line(2, "<SSID>") + Element(3, "name", XmlEscaped(ssid)) + Line(2, "</SSID>") +
-           Line(1, "</SSIDConfig>");
+    xml += Line(1, "<SSIDConfig>") + Line(2, "<SSID>");
+    if (!IsPlainAscii(ssid)) xml += Element(3, "hex", HexBytes(ssid));
+    if (named) xml += Element(3, "name", XmlEscaped(nameText));
+    xml += Line(2, "</SSID>") + Line(1, "</SSIDConfig>");
     xml += Element(1, "connectionType", networkType == 0 ? "IBSS" : "ESS");
     xml += Line(1, "<MSM>") + Line(2, "<security>") + Line(3, "<authEncryption>");
     xml += Element(4, "authentication", s.authentication) + Element(4, "encryption", s.encryption);
     xml += Element(4, "useOneX", "false") + Line(3, "</authEncryption>");
     if (s.keyType) {
         xml += Line(3, "<sharedKey>") + Element(4, "keyType", s.keyType) + Element(4, "protected", "false") +
-               Element(4, "keyMaterial", XmlEscaped(key)) + Line(3, "</sharedKey>");
+               Element(4, "keyMaterial", XmlEscaped(keyText)) + Line(3, "</sharedKey>");
         xml += Element(3, "keyIndex", "0");
     }
     xml += Line(2, "</security>") + Line(1, "</MSM>") + Line(0, "</WLANProfile>");
@@ -60,13 +108,7 @@ std::string ProfileXml(int networkType, int security, const std::string& ssid, c
 
 std::string LibraryWepKey(int security, const std::string& key) {
     if (!((security == 1 && key.size() == 5) || (security == 2 && key.size() == 13))) return key;
-    std::string hex;
-    for (unsigned char c : key) {
-        char pair[3];
-        std::snprintf(pair, sizeof(pair), "%02X", c);
-        hex += pair;
-    }
-    return hex;
+    return HexBytes(key);
 }
 
 bool FitsNetworkBlock(const std::string& text) {
@@ -89,7 +131,7 @@ bool IsBracedGuid(const std::string& text) {
 }
 
 std::string HelperCommandLine(const std::string& adapterKey, const std::string& path) {
-    return "Vellmark.exe -i \"" + adapterKey + "\" -c \"" + path + "\"";
+    return std::string(kHelperFile) + " -i \"" + adapterKey + "\" -c \"" + path + "\"";
 }
 
 }  // namespace wireless

@@ -111,7 +111,7 @@ void CMyConnectionDlg::OnOkClicked() {
     const stProfileData& p = panel->m_arrProfile[record];
     std::string name = m_listProfile.GetItemText(row, 0);
     bool known = FindAdapterIndex(main->m_AdapterInfo, main->m_nAdapterCount, p.szAdapterKey) >= 0;
-    if (known && p.nProfileNumber >= 1 && p.nProfileNumber <= m_ProfileFile.EntryCount(p.szAdapterKey, "ProfileCount") &&
+    if (known && p.nProfileNumber >= 1 && m_ProfileFile.HasEntry(p.szAdapterKey, "ProfileCount", p.nProfileNumber) &&
         m_ProfileFile.GetProfileName(p.szAdapterKey, p.nProfileNumber) == name)
         m_ProfileFile.WriteString("General", "MyConnection",
                                   CStoreFile::EntrySection(p.szAdapterKey, p.nProfileNumber).c_str());

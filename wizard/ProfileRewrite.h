@@ -16,7 +16,9 @@ std::string CreatedTimeText(const stStoreTime& time);
 // table is written again from its profiles in section order: sections 1..m,
 // ProfileCount m, and the sections past m deleted. [General] MyConnection
 // follows the profile it named, goes to the replacement when it named the
-// changed one, and is emptied when it named a deleted one. Returns false
-// (and writes nothing) when the file holds no such profile.
+// changed one, and is emptied when it named a deleted one. The new file is
+// written beside the old one and replaces it whole. Returns false (and the
+// file is left as it was) when it holds no such profile or the new file
+// could not be written.
 bool RewriteProfiles(CProfileFile& store, const stAdapterInfo* table, int count, const char* key, int number,
                      const stProfileData* replacement);

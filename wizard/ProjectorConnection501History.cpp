@@ -44,9 +44,10 @@ void CProjectorConnection501History::FillHistoryList() {
     if (m_pMainDlg)
         for (int a = 0; a < m_pMainDlg->m_nAdapterCount && a < 32 && m_nHistoryCount < kMaxListedRecords; ++a) {
             const char* key = m_pMainDlg->m_AdapterInfo[a].szKey;
-            int count = m_HistoryFile.EntryCount(key, "HistoryCount");
-            for (int n = 1; n <= count && m_nHistoryCount < kMaxListedRecords; ++n)
+            for (int n : m_HistoryFile.EntryNumbers(key, "HistoryCount")) {
+                if (m_nHistoryCount >= kMaxListedRecords) break;
                 m_HistoryFile.ReadEntry(key, n, &m_arrHistory[m_nHistoryCount++]);
+            }
         }
     std::vector<stStoreTime> times;
     for (int i = 0; i < m_nHistoryCount; ++i) times.push_back(m_arrHistory[i].tmLastConnected);
@@ -104,7 +105,7 @@ void CProjectorConnection501History::OnRegisterProfileClicked() {
     CopyBounded(p.szAdapterKey, sizeof(p.szAdapterKey), e.szAdapterKey);
 
     CProfileFile store;
-    int n = store.EntryCount(e.szAdapterKey, "ProfileCount") + 1;
+    int n = store.NextEntryNumber(e.szAdapterKey, "ProfileCount");
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     store.WriteProfile(e.szAdapterKey, n, p, FormatStoreTime(now).c_str());

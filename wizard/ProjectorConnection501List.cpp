@@ -164,7 +164,7 @@ void CProjectorConnection501List::OnSearchClicked() {
             d.nAdapterIndex = target.nAdapterIndex;
             d.nState = 1;
             m_arrDiscData.push_back(d);
-            g_ListDiscovery.AddProjectorRow(d.szName, Dotted(d.dwAddress).c_str(), target.nSessionState ? 2 : 1);
+            AddRow(d.szName, Dotted(d.dwAddress).c_str(), target.nSessionState ? 2 : 1);
         }
     }
 
@@ -177,6 +177,11 @@ void CProjectorConnection501List::OnSearchClicked() {
 void CProjectorConnection501List::OnSocketMessage(int position, WPARAM wParam, LPARAM lParam) {
     if (WSAGETSELECTERROR(lParam) != 0 || WSAGETSELECTEVENT(lParam) != FD_READ) return;
     if (m_hRecvSocket[position] == INVALID_SOCKET || (SOCKET)wParam != m_hRecvSocket[position]) return;
+    // Left unread until the message is closed; no new notice comes meanwhile.
+    if (m_bMessageUp) {
+        m_bReplyWaiting[position] = true;
+        return;
+    }
     unsigned char buffer[8192];
     std::memset(buffer, 0, sizeof(buffer));
     int n = ::recvfrom(m_hRecvSocket[position], reinterpret_cast<char*>(buffer), sizeof(buffer) - 1, 0, nullptr,
@@ -203,11 +208,25 @@ void CProjectorConnection501List::OnDiscoveryReply(const unsigned char* data, in
                     icon = s.nState ? 2 : 1;
                     break;
                 }
-        if (reply.dwAddress != 0) g_ListDiscovery.AddProjectorRow(reply.szName, dotted.c_str(), icon);
+        if (reply.dwAddress != 0) AddRow(reply.szName, dotted.c_str(), icon);
     }
     // Another method's panel keeps its own rule for Connect.
     if (m_pMainDlg && !m_pMainDlg->m_arrConnectedTarget.empty() && IsPageListChecked())
         EnablePageConnect(g_ListDiscovery.GetItemCount() > 0);
+}
+
+void CProjectorConnection501List::AddRow(const char* name, const char* address, int icon) {
+    // The program checks a row only below the limit, so never opens the message.
+    g_ListDiscovery.AddProjectorRow(name, address, icon, CheckedRows(-1) < kMaxChecked);
+}
+
+void CProjectorConnection501List::HandleDeferredReplies() {
+    for (int k = 0; k < kMaxAddresses; ++k) {
+        if (!m_bReplyWaiting[k]) continue;
+        m_bReplyWaiting[k] = false;
+        if (m_hRecvSocket[k] != INVALID_SOCKET)
+            ::PostMessageA(m_hWnd, kFirstSocketMessage + k, (WPARAM)m_hRecvSocket[k], WSAMAKESELECTREPLY(FD_READ, 0));
+    }
 }
 
 int CProjectorConnection501List::CheckedRows(int except) const {
@@ -223,12 +242,16 @@ void CProjectorConnection501List::OnListItemChanged(const NMLISTVIEW* change) {
     if (now == INDEXTOSTATEIMAGEMASK(2) && before != INDEXTOSTATEIMAGEMASK(2) && change->iItem >= 0 &&
         CheckedRows(change->iItem) >= kMaxChecked) {
         g_ListDiscovery.SetCheck(change->iItem, FALSE);
+        if (m_bMessageUp) return;
         std::string text = MessageText(1, 334) + "\n" + MessageText(1, 335);
         // Owned by the page, so that the page takes no clicks while it is up.
         HWND owner = m_pPage && m_pPage->m_hWnd ? m_pPage->m_hWnd : ::GetAncestor(m_hWnd, GA_ROOT);
         CWinApp* app = AfxGetApp();
+        m_bMessageUp = true;
         ::MessageBoxA(owner, text.c_str(), app && app->m_pszAppName ? app->m_pszAppName : "",
                       MB_OK | MB_ICONINFORMATION);
+        m_bMessageUp = false;
+        if (::IsWindow(m_hWnd)) HandleDeferredReplies();
     }
     if (m_pMainDlg && m_pMainDlg->m_arrConnectedTarget.empty() && IsPageListChecked())
         EnablePageConnect(CheckedRows(-1) > 0);

@@ -54,6 +54,11 @@ private:
     void CloseSockets();
     void OnSocketMessage(int position, WPARAM wParam, LPARAM lParam);
     int CheckedRows(int except) const;
+    void AddRow(const char* name, const char* address, int icon);
+    void HandleDeferredReplies();
+    // While the message is up no other opens, and replies wait for it.
+    bool m_bMessageUp = false;
+    bool m_bReplyWaiting[kMaxAddresses] = {};
     BOOL m_bWinsockStarted = FALSE;
     int m_nSortColumn = 0;
     std::vector<std::wstring> m_arrSortText;

@@ -124,9 +124,11 @@ void CProjectorConnection501Profile::OnAddClicked() {
     editor.m_pOwner = this;
     if (editor.DoModal() != 3) return;
     stProfileData p = RecordFromEditFields();
-    m_arrProfile[m_nProfileCount++] = p;
+    if (!CStoreFile::CanHold(p.szSSID)) return;
     const char* key = p.szAdapterKey;
-    int n = m_ProfileFile.EntryCount(key, "ProfileCount") + 1;
+    int n = m_ProfileFile.NextEntryNumber(key, "ProfileCount");
+    p.nProfileNumber = n;
+    m_arrProfile[m_nProfileCount++] = p;
     m_ProfileFile.WriteProfile(key, n, p, FormatStoreTime(p.tmCreated.time).c_str());
     m_ProfileFile.WriteInt(key, "ProfileCount", n);
     FillProfileList();

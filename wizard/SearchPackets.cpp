@@ -50,6 +50,7 @@ SearchMerge MergeSearchReply(std::vector<stDiscData>& records, const stDiscData&
             return kMergeDuplicate;
         }
     }
+    if (records.size() >= kMaxSearchRecords) return kMergeDropped;
     records.push_back(reply);
     if (index) *index = records.size() - 1;
     return kMergeAppended;

@@ -19,10 +19,14 @@ void BuildSearchRequest(uint32_t localAddress, unsigned char request[kSearchRequ
 // The name loses its control characters; every text is bounded.
 bool ParseSearchReply(const unsigned char* data, int length, int adapterIndex, stDiscData* out);
 
-enum SearchMerge { kMergeReplaced, kMergeDuplicate, kMergeAppended };
+// The most records one search keeps; later new projectors are dropped.
+const size_t kMaxSearchRecords = 256;
+
+enum SearchMerge { kMergeReplaced, kMergeDuplicate, kMergeAppended, kMergeDropped };
 // Merges a parsed reply into the records: a connected record (state 1) of
 // the same address is replaced in place; a found record of the same
-// address, MAC and type makes it a duplicate; otherwise it is appended.
+// address, MAC and type makes it a duplicate; otherwise it is appended,
+// or dropped once kMaxSearchRecords are kept (index untouched).
 SearchMerge MergeSearchReply(std::vector<stDiscData>& records, const stDiscData& reply, size_t* index);
 
 // Copies a reply field of width bytes into a text of width + 1 bytes; with

@@ -17,26 +17,19 @@ bool GuidFromText(const char* text, GUID* guid) {
 
 bool SsidFromText(const char* text, DOT11_SSID* ssid) {
     if (text == nullptr) return false;
-    int wide = MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, nullptr, 0);
-    if (wide <= 0) return false;
-    std::wstring w(wide, L'\0');
-    MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, &w[0], wide);
-    char narrow[33] = {};
-    if (WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr) == 0)
-        return false;
+    // The SSID is bytes: they travel as they are, whatever the code page.
+    size_t n = strlen(text);
+    if (n > 32) return false;
     memset(ssid, 0, sizeof *ssid);
-    ssid->uSSIDLength = (ULONG)strlen(narrow);
-    memcpy(ssid->ucSSID, narrow, ssid->uSSIDLength);
+    ssid->uSSIDLength = (ULONG)n;
+    memcpy(ssid->ucSSID, text, n);
     return true;
 }
 
 void SsidToText(const DOT11_SSID& ssid, char text[33]) {
     ULONG n = ssid.uSSIDLength < 32 ? ssid.uSSIDLength : 32;
-    wchar_t wide[33] = {};
-    for (ULONG i = 0; i < n; ++i) wide[i] = (wchar_t)ssid.ucSSID[i];
     memset(text, 0, 33);
-    if (n && WideCharToMultiByte(CP_ACP, 0, wide, (int)n, text, 32, nullptr, nullptr) <= 0)
-        text[0] = '\0';
+    memcpy(text, ssid.ucSSID, n);
 }
 
 bool DesiredBssidList(const char* bssid, DOT11_BSSID_LIST* list) {

@@ -13,10 +13,10 @@ namespace wlan2 {
 // GUID text without braces; false when it does not convert.
 bool GuidFromText(const char* text, GUID* guid);
 
-// ANSI SSID into the 802.11 structure: false when it needs more than 32 bytes.
+// An SSID's bytes into the 802.11 structure: false when more than 32.
 bool SsidFromText(const char* text, DOT11_SSID* ssid);
 
-// The structure's SSID (at most 32 bytes) as ANSI text, NUL-terminated.
+// The structure's SSID bytes (at most 32), NUL-terminated.
 void SsidToText(const DOT11_SSID& ssid, char text[33]);
 
 // The 20-byte desired-BSSID list for a 12-character BSSID text (hex digits of

@@ -228,6 +228,6 @@ TEST_F(OrbicastRun, StoredOptionsAndStoresAreAppliedAtStartAndSavedAtExit) {
     EXPECT_EQ("ac79bc79cc79", raw(history, entry.c_str(), "EncryptionKey")) << "the version-1 text, encoded once more";
     EXPECT_EQ("37", raw(ini, "Settings", "x")) << "the position is saved at exit";
     EXPECT_EQ("41", raw(ini, "Settings", "y"));
-    EXPECT_EQ("1", raw(ini, "Sound", "Capture")) << "any non-zero Capture is on";
+    EXPECT_EQ("5", raw(ini, "Sound", "Capture")) << "Capture is written back as it was read";
     EXPECT_EQ("Alice", raw(ini, "General", "User Name"));
 }

@@ -352,23 +352,23 @@ TEST_F(ConnectMethods, TheGateStartsWithMode255OnlyWhenTheAdapterIsOnTheWantedNe
     ::FreeLibrary(wlan2);
 }
 
-TEST_F(ConnectMethods, StoredTextsLongerThanTheirFieldsAreCut) {
+TEST_F(ConnectMethods, StoredTextsLongerThanTheirFieldsGiveEmptyFields) {
     for (int method : {kMethodProfile, kMethodHistory}) {
         Reset();
         dlg.m_nConnectMethod = method;
         dlg.m_nCurrentAdapter = kWirelessJoined;
         dlg.m_strSSID = std::string(100, 's');
-        dlg.m_strNetworkKey = std::string(511, 'k');
+        dlg.m_strNetworkKey = std::string(63, 'k');  // fits
         dlg.m_strBSSID = std::string(40, 'b');
         dlg.m_strAuthPassword = std::string(100, 'p');
         dlg.m_nEncryption = 5;
         dlg.OnPage501Result(7);
         ASSERT_EQ(1u, dlg.m_arrConnectTarget.size());
         stConnectIpData t = dlg.m_arrConnectTarget[0];
-        EXPECT_EQ(std::string(32, 's'), t.szSSID);
+        EXPECT_EQ("", std::string(t.szSSID));
         EXPECT_EQ(std::string(63, 'k'), t.szKey);
-        EXPECT_EQ(std::string(12, 'b'), t.szBSSID);
-        EXPECT_EQ(method == kMethodHistory ? "" : std::string(15, 'p'), std::string(t.szConnectPassword));
+        EXPECT_EQ("", std::string(t.szBSSID));
+        EXPECT_EQ("", std::string(t.szConnectPassword)) << "no cut password: the prompt asks for it";
         EXPECT_EQ('\0', t.szName[0]) << "the name field is not written over";
         EXPECT_EQ("127.0.0.30", FormatDottedAddress(t.dwProjectorAddress));
         EXPECT_EQ(5, t.nSecurity);

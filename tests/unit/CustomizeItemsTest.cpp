@@ -30,8 +30,8 @@ TEST_F(CustomizeItemsTest, StoredValuesReachTheMembers) {
     } cases[] = {
         {"1", "0", "1", "0", 0, 1, 0, 1, 0, 0},
         {"2", "1", "0", "3", 0, 2, 1, 0, 1, 3},
-        {"7", "5", "0", "-1", 0, 7, 1, 0, 1, -1},
-        {"2", "-2", "0", "255", 1, 2, 1, 1, 1, 255},
+        {"7", "5", "0", "-1", 0, 7, 5, 0, 1, -1},
+        {"2", "-2", "0", "255", 1, 2, -2, 1, 1, 255},
         {"x", "", "", "", 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -45,7 +45,7 @@ TEST_F(CustomizeItemsTest, StoredValuesReachTheMembers) {
         std::string at = std::string("quality ") + c.quality + ", sound " + c.sound + ", win8 " +
                          std::to_string(c.win8);
         EXPECT_EQ(c.expQuality, dlg.m_nQualityOption) << at;
-        EXPECT_EQ(c.expSound, dlg.m_bSoundOn) << at << ": any non-zero Capture is on";
+        EXPECT_EQ(c.expSound, dlg.m_bSoundOn) << at << ": Capture as read";
         EXPECT_EQ(c.expSound, dlg.m_bSoundSent) << at;
         EXPECT_EQ(c.expLayered, dlg.m_bLayeredCapture) << at;
         EXPECT_EQ(c.expLogOn, dlg.m_bLogEnabled) << at;
@@ -74,6 +74,15 @@ TEST_F(CustomizeItemsTest, SavingWithoutWindowOrPanelKeepsThePanelsValues) {
     EXPECT_EQ("1", Raw(settingsPath, "General", "NotDispConfirmNetworkSetting"));
     EXPECT_EQ("1", Raw(settingsPath, "General", "LayeredCapture"));
     EXPECT_EQ("1", Raw(settingsPath, "JPEG", "ProcessQuality"));
+}
+
+TEST_F(CustomizeItemsTest, ACaptureOfFiveIsKeptAndWrittenBack) {
+    WriteFileText(settingsPath, "[Sound]\r\nCapture=5\r\n");
+    COrbicast5Dlg dlg;
+    dlg.InitializeCustomizeItems();
+    EXPECT_EQ(5, dlg.m_bSoundOn);
+    dlg.TerminateCustomizeItems();
+    EXPECT_EQ("5", Raw(settingsPath, "Sound", "Capture"));
 }
 
 TEST_F(CustomizeItemsTest, OptionsThatWereNeverLoadedAreNotWrittenBack) {

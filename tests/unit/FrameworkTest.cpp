@@ -63,6 +63,66 @@ TEST(Framework, ModalDialogsNestAndReturnTheirEndCodes) {
     EXPECT_EQ(nullptr, outer.m_hWnd) << "the window is gone after DoModal";
 }
 
+namespace {
+class CountingDialog : public CDialog {
+public:
+    CountingDialog() : CDialog(IDD_ORBICAST5_DIALOG, nullptr) {}
+    BOOL OnInitDialog() override {
+        ++inits;
+        return CDialog::OnInitDialog();
+    }
+    int inits = 0;
+};
+}  // namespace
+
+TEST(Framework, ALaterInitDialogIsNotTakenForTheObject) {
+    if (!::GetEnvironmentVariableA("DISPLAY", nullptr, 0)) GTEST_SKIP() << "needs a display";
+    CountingDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_ORBICAST5_DIALOG, nullptr));
+    ASSERT_EQ(1, dlg.inits);
+    // As another program could send it: with no object, and with a bogus one.
+    for (LPARAM bogus : {(LPARAM)0x5A5A5A5A, (LPARAM)0, (LPARAM)&dlg}) ::SendMessageA(dlg.m_hWnd, WM_INITDIALOG, 0, bogus);
+    EXPECT_EQ(1, dlg.inits);
+    EXPECT_EQ(&dlg, CWnd::FromHandlePermanent(dlg.m_hWnd));
+    dlg.DestroyWindow();
+}
+
+TEST(Framework, ProgramsAndLibrariesPlantedInTheCurrentFolderAreNeitherStartedNorLoaded) {
+    ScopedTempDir dir;
+    ASSERT_TRUE(::CopyFileA((ProgramFolder() + "TrivialWindow.exe").c_str(), dir.file("Planted.exe").c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileA((ProgramFolder() + "OC_Display.dll").c_str(), dir.file("OC_Planted.dll").c_str(), FALSE));
+    char before[MAX_PATH] = {0};
+    ::GetCurrentDirectoryA(MAX_PATH, before);
+    ASSERT_TRUE(::SetCurrentDirectoryA(dir.file("").c_str()));
+    PROCESS_INFORMATION pi{};
+    BOOL started = AfxStartOwnProgram("Planted.exe", "Planted.exe", 0, &pi);
+    if (started) {
+        ::TerminateProcess(pi.hProcess, 0);
+        ::CloseHandle(pi.hProcess);
+        ::CloseHandle(pi.hThread);
+    }
+    HMODULE planted = AfxLoadLibrary("OC_Planted.dll");
+    if (planted) ::FreeLibrary(planted);
+    // The program's own files are found by their full path.
+    PROCESS_INFORMATION own{};
+    BOOL ownStarted = AfxStartOwnProgram("TrivialWindow.exe", "TrivialWindow.exe", 0, &own);
+    if (ownStarted) {
+        ::TerminateProcess(own.hProcess, 0);
+        ::WaitForSingleObject(own.hProcess, 5000);
+        ::CloseHandle(own.hProcess);
+        ::CloseHandle(own.hThread);
+    }
+    HMODULE display = AfxLoadLibrary("OC_Display.dll");
+    char path[MAX_PATH] = {0};
+    if (display) ::GetModuleFileNameA(display, path, MAX_PATH);
+    if (display) ::FreeLibrary(display);
+    ::SetCurrentDirectoryA(before);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(nullptr, planted);
+    EXPECT_TRUE(ownStarted);
+    EXPECT_EQ(0, _stricmp((ProgramFolder() + "OC_Display.dll").c_str(), path)) << path;
+}
+
 TEST(Framework, PumpMessagesDispatchesForAtLeast100ms) {
     Counter wnd;
     RECT r = {0, 0, 0, 0};

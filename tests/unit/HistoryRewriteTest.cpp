@@ -3,6 +3,7 @@
 #include "app/Orbicast5Dlg.h"
 #include "app/ProfileFile.h"
 #include "app/StoreFile.h"
+#include "app/StoreReplace.h"
 #include "link/HistoryRewrite.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -100,7 +101,7 @@ TEST_F(HistoryRewrite, TwentyOnTwoAdaptersAndANewOneOnAThirdKeepTheNewest20WithT
     std::vector<stHistoryRewriteEntry> list = ReadHistoryList(historyPath, {kA, kB, kC});
     ASSERT_EQ(20u, list.size());
     EXPECT_EQ("192.168.5.10", FormatDottedAddress(list[0].dwProjectorIP)) << "the new one is the newest";
-    EXPECT_FALSE(FileExists(historyPath + ".new"));
+    EXPECT_FALSE(FileExists(FreshStorePath(historyPath)));
 }
 
 TEST_F(HistoryRewrite, EveryEntryIsReadAndTheNewest20AreKept) {
@@ -126,7 +127,7 @@ TEST_F(HistoryRewrite, AFailedWriteOfTheNewFileLeavesTheOldOneWholeAndALeftoverI
     ConnectOnC();
     // The new file cannot be written (its name is taken by a folder): as if
     // the program had stopped before the replace.
-    std::string fresh = historyPath + ".new";
+    std::string fresh = FreshStorePath(historyPath);
     ASSERT_TRUE(::CreateDirectoryA(fresh.c_str(), nullptr));
     dlg.WriteHistoryFile();
     EXPECT_EQ(old, ReadFileText(historyPath));

@@ -38,14 +38,14 @@ std::map<std::string, std::string> LocalAddresses() {
     return out;
 }
 
-std::string Reply(const char* address, const char* name, const char* type = "RN", unsigned char macLast = 1,
+std::string Reply(const char* address, const char* name, const char* type = "RN", unsigned macLast = 1,
                   size_t length = 186, unsigned char first = 0x01) {
     std::string r(std::max<size_t>(length, 186), '\0');
     r[0] = (char)first;
     IN_ADDR a{};
     inet_pton(AF_INET, address, &a);
     std::memcpy(&r[14], &a, 4);
-    const unsigned char mac[6] = {0x02, 0x11, 0x22, 0x33, 0x44, macLast};
+    const unsigned char mac[6] = {0x02, 0x11, 0x22, 0x33, (unsigned char)(macLast >> 8), (unsigned char)macLast};
     std::memcpy(&r[18], mac, 6);
     std::memcpy(&r[24], name, std::min<size_t>(64, std::strlen(name)));
     std::memcpy(&r[88], type, 2);
@@ -165,6 +165,37 @@ protected:
         n.iItem = -1;
         n.iSubItem = col;
         ::SendMessageA(panel.m_hWnd, WM_NOTIFY, IDC_SEARCH_LIST, (LPARAM)&n);
+    }
+    // Connected to "10.0.0.20" (an engine session) and "10.0.0.21"; replies for
+    // the first come with a new MAC address each, and one for the second shows
+    // that all before it were handled.
+    void OpenConnected() {
+        const char* addresses[] = {"10.0.0.20", "10.0.0.21"};
+        for (const char* a : addresses) {
+            stConnectIpData t{};
+            inet_pton(AF_INET, a, &t.dwProjectorAddress);
+            std::strcpy(t.szName, "Hall");
+            dlg.m_arrConnectedTarget.Add(t);
+        }
+        dlg.m_arrSessionInfo.push_back(stSessionInfo{"Hall", 1, "10.0.0.20", 3, 1});
+        ::SendMessageA(host.listRadio, BM_SETCHECK, BST_CHECKED, 0);
+        Open();
+    }
+    void Flood(int replies) {
+        // In runs the panel takes in before the next, so that none is lost on the way.
+        for (int i = 0; i < replies; ++i) {
+            Send(Reply("10.0.0.20", "Flood", "RN", 0x100 + i));
+            size_t kept = std::min<size_t>(kMaxSearchRecords, 2 + i);
+            if (i % 16 == 15 || i + 1 == replies)
+                ASSERT_TRUE(PumpUntil([&] { return panel.m_arrDiscData.size() >= kept; })) << i;
+        }
+        Send(Reply("10.0.0.21", "Marker"));
+        ASSERT_TRUE(PumpUntil([&] { return !std::strcmp(panel.m_arrDiscData[1].szName, "Marker"); }, 20000));
+    }
+    int Checked() const {
+        int n = 0;
+        for (int row = 0; row < g_ListDiscovery.GetItemCount(); ++row) n += g_ListDiscovery.GetCheck(row) ? 1 : 0;
+        return n;
     }
     COrbicast5Dlg dlg;
     StartPageHost host;
@@ -395,4 +426,121 @@ TEST_F(SearchNs, EachRequestGoesOutOfItsOwnAddressWithTimeToLive10) {
         ASSERT_EQ(0, ::getsockopt(s, IPPROTO_IP, IP_MULTICAST_IF, (char*)&itf, &size)) << ::WSAGetLastError();
         EXPECT_EQ(panel.m_arrLocalIP[k].dwAddress, itf.S_un.S_addr);
     }
+}
+
+TEST_F(SearchNs, RepliesNamingASessionCheckTheirRowsOnlyUpToTheLimitAndOpenNoMessage) {
+    OpenConnected();
+    std::vector<std::string> texts;
+    {
+        MessageBoxCloser closer;
+        Flood(14);
+        texts = closer.Texts();
+    }
+    EXPECT_TRUE(texts.empty()) << texts.size() << " messages, the first: " << (texts.empty() ? "" : texts[0]);
+    EXPECT_EQ(15, g_ListDiscovery.GetItemCount()) << "the two connected rows and 13 new ones";
+    EXPECT_EQ(12, Checked());
+    for (int row = 12; row < 15; ++row) EXPECT_FALSE(g_ListDiscovery.GetCheck(row)) << row;
+}
+
+TEST_F(SearchNs, AFloodOfNewProjectorsKeepsABoundedListAndThePanelGoesOn) {
+    OpenConnected();
+    {
+        MessageBoxCloser closer;
+        Flood(300);
+        EXPECT_TRUE(closer.Texts().empty());
+    }
+    EXPECT_EQ(kMaxSearchRecords, panel.m_arrDiscData.size());
+    EXPECT_EQ((int)kMaxSearchRecords, g_ListDiscovery.GetItemCount());
+    EXPECT_EQ(12, Checked());
+    // The user's own 13th check still gets its message.
+    std::vector<std::string> texts;
+    {
+        MessageBoxCloser closer;
+        g_ListDiscovery.SetCheck(100, TRUE);
+        texts = closer.Texts();
+    }
+    EXPECT_EQ(1u, texts.size());
+    EXPECT_FALSE(g_ListDiscovery.GetCheck(100));
+}
+
+namespace {
+// The top-level dialog windows of this process.
+BOOL CALLBACK AddOwnDialog(HWND h, LPARAM p) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(h, &pid);
+    char cls[32] = {0};
+    ::GetClassNameA(h, cls, sizeof(cls));
+    if (pid == ::GetCurrentProcessId() && !std::strcmp(cls, "#32770") && ::IsWindowVisible(h))
+        ((std::set<HWND>*)p)->insert(h);
+    return TRUE;
+}
+std::set<HWND> OwnDialogs() {
+    std::set<HWND> out;
+    ::EnumWindows(&AddOwnDialog, (LPARAM)&out);
+    return out;
+}
+}  // namespace
+
+// While the 13th-check message is up, another check opens no second message
+// and a reply waits until it is closed.
+TEST_F(SearchNs, UnderTheMessageNoSecondOpensAndRepliesWaitForIt) {
+    Open();
+    ::SendMessageA(host.listRadio, BM_SETCHECK, BST_CHECKED, 0);
+    for (int i = 1; i <= 14; ++i) Send(Reply(("10.0.0." + std::to_string(i)).c_str(), "P"));
+    ASSERT_TRUE(PumpUntil([&] { return g_ListDiscovery.GetItemCount() == 14; }));
+    for (int row = 0; row < 12; ++row) g_ListDiscovery.SetCheck(row, TRUE);
+    const std::set<HWND> before = OwnDialogs();
+    int boxes = 0;
+    bool arrived = false, rowUnderMessage = true;
+    HWND list = g_ListDiscovery.m_hWnd, window = panel.m_hWnd;
+    // The socket of the PC's address, which the replies are sent to.
+    IN_ADDR pc{};
+    inet_pton(AF_INET, kPC, &pc);
+    int at = 0;
+    while (at + 1 < (int)panel.m_arrLocalIP.size() && panel.m_arrLocalIP[at].dwAddress != pc.S_un.S_addr) ++at;
+    SOCKET socket = panel.m_hRecvSocket[at];
+    std::thread watcher([&] {
+        auto opened = [&] {
+            std::set<HWND> now = OwnDialogs();
+            for (HWND h : before) now.erase(h);
+            return now;
+        };
+        for (int i = 0; i < 500 && opened().empty(); ++i) ::Sleep(10);
+        if (opened().empty()) return;
+        // A check of the 14th row from inside the message's loop.
+        LVITEMA item{};
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(2);
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutA(list, LVM_SETITEMSTATE, 13, (LPARAM)&item, SMTO_NORMAL, 5000, &result);
+        if (opened().size() > 1) {  // a second message: close them all and stop here
+            boxes = (int)opened().size();
+            for (int i = 0; i < 500 && !opened().empty(); ++i) {
+                for (HWND h : opened()) ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+                ::Sleep(10);
+            }
+            return;
+        }
+        // A reply, and its notice given while the message is up.
+        Send(Reply("10.0.0.40", "Waits"));
+        u_long pending = 0;
+        for (int i = 0; i < 500 && !pending; ++i) {
+            ::ioctlsocket(socket, FIONREAD, &pending);
+            if (!pending) ::Sleep(10);
+        }
+        arrived = pending > 0;
+        ::SendMessageA(window, CProjectorConnection501List::kFirstSocketMessage + at, (WPARAM)socket,
+                       WSAMAKESELECTREPLY(FD_READ, 0));
+        rowUnderMessage = RowOf("10.0.0.40") >= 0;
+        std::set<HWND> boxesOpen = opened();
+        boxes = (int)boxesOpen.size();
+        for (HWND h : boxesOpen) ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+    });
+    g_ListDiscovery.SetCheck(12, TRUE);
+    watcher.join();
+    EXPECT_EQ(1, boxes) << "one message, none inside it";
+    EXPECT_FALSE(g_ListDiscovery.GetCheck(13));
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(rowUnderMessage) << "the reply was handled under the message";
+    EXPECT_TRUE(PumpUntil([&] { return RowOf("10.0.0.40") >= 0; })) << "and is handled after it";
 }

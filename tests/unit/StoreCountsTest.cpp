@@ -29,24 +29,16 @@ std::string CountedFile(const char* countKey, const char* count, int sections, i
     return text;
 }
 
-class StoreCounts : public StoreFixture {
+class StoreCounts : public OneAdapterStore {
 protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        std::strcpy(dlg.m_AdapterInfo[0].szKey, kA);
-        dlg.m_AdapterInfo[0].bExist = 1;
-        dlg.m_nAdapterCount = 1;
-        table[0] = dlg.m_AdapterInfo[0];
-    }
-    COrbicast5Dlg dlg;
-    stAdapterInfo table[1] = {};
+    StoreCounts() : OneAdapterStore(kA) {}
 };
 }  // namespace
 
-TEST_F(StoreCounts, TheCountStopsAtTheFirstMissingSectionAndAtTheCap) {
+TEST_F(StoreCounts, TheCountPassesOverMissingSectionsAndStopsAtTheCap) {
     struct Case { const char* count; int sections, skip, want; } cases[] = {
         {"3", 3, 0, 3}, {"2000000000", 3, 0, 3}, {"60", 3, 0, 3}, {"2", 3, 0, 2}, {"-5", 3, 0, 0},
-        {nullptr, 3, 0, 0}, {"4", 4, 3, 2}, {"1500", 1001, 0, CStoreFile::kMaxEntries},
+        {nullptr, 3, 0, 0}, {"4", 4, 3, 3}, {"4", 4, 1, 3}, {"1500", 1001, 0, CStoreFile::kMaxEntries},
     };
     for (const Case& c : cases) {
         WriteFileText(profilePath, CountedFile("ProfileCount", c.count, c.sections, c.skip));
@@ -65,11 +57,7 @@ TEST_F(StoreCounts, TheCountStopsAtTheFirstMissingSectionAndAtTheCap) {
 TEST_F(StoreCounts, AHugeHistoryCountIsRewrittenAsTheEntriesThatExist) {
     WriteFileText(historyPath, CountedFile("HistoryCount", "2000000000", 3));
     EXPECT_EQ(3u, ReadHistoryList(historyPath, {kA}).size());
-    dlg.m_nCurrentAdapter = 0;
-    dlg.m_strProjectorAddress = "192.168.5.10";
-    dlg.m_strProjectorSubnetMask = "255.255.255.0";
-    dlg.m_nNetworkType = -1;
-    dlg.m_nEncryption = -1;
+    ConnectWired();
     dlg.WriteHistoryFile();
     CHistoryFile history;
     EXPECT_EQ(4, history.ReadInt(kA, "HistoryCount"));
@@ -118,4 +106,100 @@ TEST_F(StoreCounts, TheStartUpUpgradeConvertsTheEntriesThatExistOfAHugeCount) {
         EXPECT_EQ(EncodeStoredValue("key"), history.GetEncryptionKey(kA, n));
     }
     EXPECT_FALSE(profiles.HasSection(CStoreFile::EntrySection(kA, 3).c_str())) << "nothing written past them";
+}
+
+namespace {
+// Count 4 and sections 1, 3 and 4: section 2 deleted, or left as a bare header.
+std::string GapFile(const char* countKey, bool bareHeader) {
+    std::string text = CountedFile(countKey, "4", 4, 2);
+    if (bareHeader) text += "[" + CStoreFile::EntrySection(kA, 2) + "]\r\n";
+    return text;
+}
+}  // namespace
+
+TEST_F(StoreCounts, AMissingProfileSectionHidesNoLaterProfileThroughAddEditAndDelete) {
+    for (bool bare : {false, true}) {
+        WriteFileText(profilePath, GapFile("ProfileCount", bare) + "[General]\r\nMyConnection=" +
+                                       CStoreFile::EntrySection(kA, 4) + "\r\n");
+        CProfileFile store;
+        std::vector<stProfileData> read = store.ReadAdapterProfiles(kA);
+        ASSERT_EQ(3u, read.size()) << bare;
+        EXPECT_EQ(3, read[1].nProfileNumber);
+        EXPECT_STREQ("p4", read[2].szProfileName);
+
+        // Add: after the last profile, none written over.
+        dlg.m_nCurrentAdapter = 0;
+        dlg.m_strProjectorAddress = "10.0.0.9";
+        dlg.RegisterMyConnection();
+        EXPECT_EQ(5, store.ReadInt(kA, "ProfileCount"));
+        EXPECT_EQ(CStoreFile::EntrySection(kA, 5), store.GetMyConnection());
+        EXPECT_EQ("p3", store.GetProfileName(kA, 3));
+        EXPECT_EQ("p4", store.GetProfileName(kA, 4));
+
+        // Edit of p3, then Delete of p1: every other profile is kept, numbered without gaps.
+        stProfileData changed = read[1];
+        std::strcpy(changed.szProfileName, "p3 changed");
+        ASSERT_TRUE(RewriteProfiles(store, table, 1, kA, 3, &changed));
+        ASSERT_TRUE(RewriteProfiles(store, table, 1, kA, 1, nullptr));
+        std::vector<std::string> names;
+        for (const stProfileData& p : store.ReadAdapterProfiles(kA)) names.push_back(p.szProfileName);
+        EXPECT_EQ((std::vector<std::string>{"p4", "Profile-1", "p3 changed"}), names) << bare;
+        EXPECT_EQ(3, store.ReadInt(kA, "ProfileCount"));
+        EXPECT_EQ(CStoreFile::EntrySection(kA, 2), store.GetMyConnection()) << "My Connection follows its profile";
+        for (int n = 4; n <= 5; ++n) EXPECT_FALSE(store.HasSection(CStoreFile::EntrySection(kA, n).c_str())) << n;
+    }
+}
+
+TEST_F(StoreCounts, AMissingHistorySectionHidesNoLaterEntryAtTheNextConnection) {
+    for (bool bare : {false, true}) {
+        WriteFileText(historyPath, GapFile("HistoryCount", bare));
+        ConnectWired();
+        dlg.WriteHistoryFile();
+        CHistoryFile history;
+        EXPECT_EQ(4, history.ReadInt(kA, "HistoryCount")) << bare;
+        std::vector<std::string> projectors;
+        for (int n = 1; n <= 4; ++n) projectors.push_back(history.GetProjectorIP(kA, n));
+        EXPECT_EQ((std::vector<std::string>{"192.168.5.10", "10.0.0.4", "10.0.0.3", "10.0.0.1"}), projectors) << bare;
+    }
+}
+
+TEST_F(StoreCounts, AStoredPasswordTooLongForItsFieldReadsEmpty) {
+    for (size_t length : {15u, 16u, 40u}) {
+        std::string password(length, 'p');
+        WriteFileText(profilePath, CountedFile("ProfileCount", "1", 1));
+        WriteFileText(historyPath, CountedFile("HistoryCount", "1", 1));
+        CProfileFile profiles;
+        profiles.SetAuthPassword(kA, 1, password.c_str());
+        CHistoryFile history;
+        history.SetAuthPassword(kA, 1, password.c_str());
+        std::string want = length <= 15 ? password : "";
+        EXPECT_EQ(want, profiles.ReadAdapterProfiles(kA)[0].szAuthPassword) << length;
+        std::vector<stHistoryRewriteEntry> list = ReadHistoryList(historyPath, {kA});
+        ASSERT_EQ(1u, list.size());
+        EXPECT_EQ(want, list[0].szAuthPassword) << length << ": the next rewrite keeps no cut value";
+    }
+}
+
+TEST_F(StoreCounts, AnSsidWithALineBreakOrControlCharacterIsNotWrittenIntoTheFiles) {
+    for (const char* ssid : {"hall\r\nEncryptionKey=00", "hall\nnet", "hall\x1b"}) {
+        dlg.m_AdapterInfo[0].bWireless = 1;
+        ConnectWired();
+        dlg.m_strSSID = ssid;
+        const std::string history = CountedFile("HistoryCount", "2", 2), profiles = CountedFile("ProfileCount", "2", 2);
+        WriteFileText(historyPath, history);
+        WriteFileText(profilePath, profiles);
+        dlg.WriteHistoryFile();
+        EXPECT_EQ(history, ReadFileText(historyPath)) << "the entry is left out, the others kept";
+        dlg.RegisterMyConnection();
+        EXPECT_EQ(profiles, ReadFileText(profilePath));
+        CProfileFile store;
+        stProfileData changed = store.ReadAdapterProfiles(kA)[0];
+        std::snprintf(changed.szSSID, sizeof(changed.szSSID), "%s", ssid);
+        EXPECT_FALSE(RewriteProfiles(store, table, 1, kA, 1, &changed));
+        EXPECT_EQ(profiles, ReadFileText(profilePath));
+    }
+    // A plain name is written.
+    dlg.m_strSSID = "hall net";
+    dlg.WriteHistoryFile();
+    EXPECT_EQ("hall net", CHistoryFile().GetSSID(kA, 1));
 }

@@ -142,7 +142,7 @@ TEST_F(ProfileFileTest, EveryKeyIsWrittenUnderItsNameAndReadByNumberAndBySection
     EXPECT_EQ("", p.GetSSIDInSection((std::string(kKey) + "_099").c_str())) << "a section that is gone reads empty";
 }
 
-TEST_F(ProfileFileTest, ReadProfileCutsEveryTextFieldToItsWidth) {
+TEST_F(ProfileFileTest, ReadProfileLeavesEveryTextTooLongForItsFieldEmpty) {
     std::string section = std::string("[") + kKey + "_001]\r\n";
     WriteFileText(profilePath, section + "ProfileName=" + std::string(40, 'n') + "\r\nSSID=" + std::string(50, 's') +
                                    "\r\nEncryption=4\r\nEncryptionKey=" + EncodeStoredValue(std::string(63, 'k')) +
@@ -154,12 +154,12 @@ TEST_F(ProfileFileTest, ReadProfileCutsEveryTextFieldToItsWidth) {
     stProfileData d;
     std::memset(&d, 0x55, sizeof(d));
     p.ReadProfile(kKey, 1, &d);
-    EXPECT_EQ(std::string(32, 'n'), d.szProfileName);
-    EXPECT_EQ(std::string(32, 's'), d.szSSID);
-    EXPECT_EQ(std::string(63, 'k'), d.szNetworkKey);
-    EXPECT_EQ(std::string(64, 'p'), d.szProjectorName);
-    EXPECT_EQ(std::string(12, 'A'), d.szAPMacAddress);
-    EXPECT_EQ(std::string(15, 'w'), d.szAuthPassword);
+    EXPECT_EQ("", std::string(d.szProfileName));
+    EXPECT_EQ("", std::string(d.szSSID));
+    EXPECT_EQ(std::string(63, 'k'), d.szNetworkKey) << "a text that fits is kept";
+    EXPECT_EQ("", std::string(d.szProjectorName));
+    EXPECT_EQ("", std::string(d.szAPMacAddress));
+    EXPECT_EQ("", std::string(d.szAuthPassword));
     EXPECT_EQ(kKey, std::string(d.szAdapterKey));
     EXPECT_EQ(4, d.nEncryption);
     EXPECT_EQ(1, d.nNetworkMode);
@@ -172,7 +172,7 @@ TEST_F(ProfileFileTest, ReadProfileCutsEveryTextFieldToItsWidth) {
     EXPECT_EQ(2024, d.tmCreated.time.wYear);
 }
 
-TEST_F(HistoryFileTest, ReadEntryCutsEveryTextFieldToItsWidth) {
+TEST_F(HistoryFileTest, ReadEntryLeavesEveryTextTooLongForItsFieldEmpty) {
     WriteFileText(historyPath, std::string("[") + kKey + "_004]\r\nSSID=" + std::string(50, 's') +
                                    "\r\nEncryption=3\r\nEncryptionKey=" + EncodeStoredValue(std::string(63, 'k')) +
                                    "\r\nMode=2\r\nPJT_IP=172.16.0.1\r\nPJT_NAME=" + std::string(100, 'p') +
@@ -183,11 +183,11 @@ TEST_F(HistoryFileTest, ReadEntryCutsEveryTextFieldToItsWidth) {
     stHistoryData e;
     std::memset(&e, 0x55, sizeof(e));
     h.ReadEntry(kKey, 4, &e);
-    EXPECT_EQ(std::string(32, 's'), e.szSSID);
-    EXPECT_EQ(std::string(63, 'k'), e.szNetworkKey);
-    EXPECT_EQ(std::string(64, 'p'), e.szProjectorName);
-    EXPECT_EQ(std::string(12, 'B'), e.szAPMacAddress);
-    EXPECT_EQ(std::string(15, 'w'), e.szAuthPassword);
+    EXPECT_EQ("", std::string(e.szSSID));
+    EXPECT_EQ(std::string(63, 'k'), e.szNetworkKey) << "a text that fits is kept";
+    EXPECT_EQ("", std::string(e.szProjectorName));
+    EXPECT_EQ("", std::string(e.szAPMacAddress));
+    EXPECT_EQ("", std::string(e.szAuthPassword));
     EXPECT_EQ(kKey, std::string(e.szAdapterKey));
     EXPECT_EQ(3, e.nEncryption);
     EXPECT_EQ(2, e.nNetworkMode);

@@ -1,6 +1,8 @@
 #pragma once
 #include "TestSupport.h"
 #include "app/Orbicast5App.h"
+#include "app/Orbicast5Dlg.h"
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -46,4 +48,30 @@ protected:
 
 private:
     std::string m_savedHistory, m_savedProfile, m_savedSettings;
+};
+
+// The same with a dialog whose adapter table holds one adapter.
+class OneAdapterStore : public StoreFixture {
+protected:
+    explicit OneAdapterStore(const char* key) : m_key(key) {}
+    void SetUp() override {
+        StoreFixture::SetUp();
+        std::strcpy(dlg.m_AdapterInfo[0].szKey, m_key);
+        dlg.m_AdapterInfo[0].bExist = 1;
+        dlg.m_nAdapterCount = 1;
+        table[0] = dlg.m_AdapterInfo[0];
+    }
+    // A wired connection to 192.168.5.10 on that adapter.
+    void ConnectWired() {
+        dlg.m_nCurrentAdapter = 0;
+        dlg.m_strProjectorAddress = "192.168.5.10";
+        dlg.m_strProjectorSubnetMask = "255.255.255.0";
+        dlg.m_nNetworkType = -1;
+        dlg.m_nEncryption = -1;
+    }
+    COrbicast5Dlg dlg;
+    stAdapterInfo table[1] = {};
+
+private:
+    const char* m_key;
 };

@@ -172,7 +172,7 @@ TEST_F(RegisterMyConnectionTest, SavesTheConnectionAsTheNextProfileAndMarksIt) {
     EXPECT_EQ(before.wYear, ParseStoreTime(created).time.wYear);
 }
 
-TEST_F(RegisterMyConnectionTest, FieldsAreCutAndBadAddressesWrittenEmpty) {
+TEST_F(RegisterMyConnectionTest, FieldsAreCutAndBadAddressesWrittenAsAllOnes) {
     dlg.m_strSSID = std::string(40, 's');
     dlg.m_strNetworkKey = std::string(70, 'k');
     dlg.m_strBSSID = "00:11:22:33:44:55";
@@ -189,7 +189,7 @@ TEST_F(RegisterMyConnectionTest, FieldsAreCutAndBadAddressesWrittenEmpty) {
     EXPECT_EQ("00:11:22:33:", p.GetAPMacAddress(kOther, 1));
     EXPECT_EQ(std::string(15, 'w'), p.GetAuthPassword(kOther, 1));
     for (const char* key : {"PJT_IP", "PJT_SUBNET", "PC_IP", "PC_SUBNET"})
-        EXPECT_EQ("", Raw(profilePath, (std::string(kOther) + "_001").c_str(), key)) << key;
+        EXPECT_EQ("255.255.255.255", Raw(profilePath, (std::string(kOther) + "_001").c_str(), key)) << key;
 }
 
 TEST_F(RegisterMyConnectionTest, RefusesAtTwentyProfilesOverAllAdapters) {

@@ -51,13 +51,15 @@ TEST(StoredValue, EveryByteRoundTripsAndLengthIsCappedAt63) {
     EXPECT_EQ(63u, DecodeStoredValue(longStored).size()) << "at most 63 pairs are decoded";
 }
 
-TEST(StoredValue, CopyBoundedCutsAndTerminates) {
+TEST(StoredValue, CopyBoundedGivesAnEmptyFieldForATextThatDoesNotFit) {
     char field[5];
     std::memset(field, 'x', sizeof(field));
-    CopyBounded(field, sizeof(field), "abcdefgh");
+    CopyBounded(field, sizeof(field), "abcde");
+    EXPECT_STREQ("", field);
+    CopyBounded(field, sizeof(field), "abcd");
     EXPECT_STREQ("abcd", field);
-    CopyBounded(field, sizeof(field), "ab");
-    EXPECT_STREQ("ab", field);
+    CopyBounded(field, sizeof(field), "\x93\xfa\x96\x7b\x8c");  // would have cut a double-byte character
+    EXPECT_STREQ("", field);
     CopyBounded(field, sizeof(field), "");
     EXPECT_STREQ("", field);
 }

@@ -37,6 +37,46 @@ TEST(WirelessText, AdHocWpa2AesProfileIsExactWithTheSsidAndKeyEscaped) {
     EXPECT_EQ(expected, ProfileXml(0, 5, "A&B <room>", "pa\"ss'</keyMaterial>"));
 }
 
+namespace {
+// The profile's lines from <SSID> to </SSID>, and its key.
+std::string SsidLines(const std::string& xml) {
+    size_t a = xml.find("\t\t<SSID>\r\n"), b = xml.find("\t\t</SSID>");
+    return a == std::string::npos || b == std::string::npos ? "" : xml.substr(a + 10, b - a - 10);
+}
+std::string KeyMaterial(const std::string& xml) {
+    size_t a = xml.find("<keyMaterial>"), b = xml.find("</keyMaterial>");
+    return a == std::string::npos || b == std::string::npos ? "" : xml.substr(a + 13, b - a - 13);
+}
+}  // namespace
+
+TEST(WirelessText, ANonAsciiNetworkIsNamedByItsBytesAndItsTextsAreUtf8) {
+    struct Case {
+        unsigned codePage;
+        const char* ssid;
+        const char* key;
+        const char* ssidLines;
+        const char* keyText;
+    } cases[] = {
+        {932, "\x93\xfa\x96\x7b", "\x83\x4c\x81\x5b",
+         "\t\t\t<hex>93FA967B</hex>\r\n\t\t\t<name>\xe6\x97\xa5\xe6\x9c\xac</name>\r\n", "\xe3\x82\xad\xe3\x83\xbc"},
+        {936, "\xd6\xd0\xce\xc4&", "key",
+         "\t\t\t<hex>D6D0CEC426</hex>\r\n\t\t\t<name>\xe4\xb8\xad\xe6\x96\x87&amp;</name>\r\n", "key"},
+        {65001, "\xe4\xb8\xad", "\xe4\xb8\xad",
+         "\t\t\t<hex>E4B8AD</hex>\r\n\t\t\t<name>\xe4\xb8\xad</name>\r\n", "\xe4\xb8\xad"},
+        // Bytes that are no text of the code page, or a line break: the hex form alone.
+        {65001, "\xff\xfe", "key", "\t\t\t<hex>FFFE</hex>\r\n", "key"},
+        {932, "hall\r\nnet", "key", "\t\t\t<hex>68616C6C0D0A6E6574</hex>\r\n", "key"},
+        {932, "hall", "key", "\t\t\t<name>hall</name>\r\n", "key"},
+    };
+    for (const Case& c : cases) {
+        std::string xml = ProfileXml(1, 5, c.ssid, c.key, c.codePage);
+        EXPECT_EQ(c.ssidLines, SsidLines(xml)) << c.codePage << " " << c.ssid;
+        EXPECT_EQ(c.keyText, KeyMaterial(xml)) << c.codePage << " " << c.ssid;
+        EXPECT_EQ(0u, xml.find("<?xml version=\"1.0\"?>\r\n")) << "no declared encoding: UTF-8";
+    }
+    EXPECT_EQ("", ProfileXml(1, 5, "net", "\x81", 932)) << "a key that is no text of the code page";
+}
+
 TEST(WirelessText, EachSecurityKindGetsItsPairAndOnlyKeyedKindsAShareKey) {
     struct Case { int kind; const char *auth, *enc, *keyType; } cases[] = {
         {0, "open", "none", nullptr},      {1, "open", "WEP", "networkKey"},   {2, "open", "WEP", "networkKey"},

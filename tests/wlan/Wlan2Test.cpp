@@ -61,6 +61,19 @@ TEST(Wlan2Text, SsidsUpTo32BytesConvertBothWays) {
     EXPECT_STREQ(text, "proj");
 }
 
+TEST(Wlan2Text, SsidsTravelAsTheirBytesWhateverTheCodePage) {
+    // Names in code pages 932 and 936 and in UTF-8.
+    for (const char* name : {"\x93\xfa\x96\x7b\x8e\xba", "\xd6\xd0\xce\xc4\xb2\xe2", "\xe4\xb8\xad\xe6\x96\x87", "\x80\xff"}) {
+        DOT11_SSID ssid;
+        ASSERT_TRUE(wlan2::SsidFromText(name, &ssid)) << name;
+        ASSERT_EQ(strlen(name), ssid.uSSIDLength);
+        EXPECT_EQ(0, memcmp(name, ssid.ucSSID, ssid.uSSIDLength)) << name;
+        char text[33];
+        wlan2::SsidToText(ssid, text);
+        EXPECT_STREQ(name, text);
+    }
+}
+
 TEST(Wlan2Text, DesiredBssidListTakesTwelveCharactersOfEitherCase) {
     DOT11_BSSID_LIST list;
     ASSERT_TRUE(wlan2::DesiredBssidList("00a0B1c2D3eZ", &list));

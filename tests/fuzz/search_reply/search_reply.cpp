@@ -40,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckText(reply.szExtra2, 64, false);
         if (connected) {
             reply.nState = 1;
-            records.push_back(reply);
+            if (records.size() < kMaxSearchRecords) records.push_back(reply);
             continue;
         }
         size_t before = records.size(), index = (size_t)-1;
         SearchMerge m = MergeSearchReply(records, reply, &index);
+        FUZZ_CHECK(records.size() <= kMaxSearchRecords);
+        if (m == kMergeDropped) {
+            FUZZ_CHECK(before == kMaxSearchRecords && records.size() == before);
+            continue;
+        }
         FUZZ_CHECK(index < records.size());
         FUZZ_CHECK(records.size() == before + (m == kMergeAppended ? 1 : 0));
         if (m != kMergeDuplicate) FUZZ_CHECK(std::memcmp(&records[index], &reply, sizeof(reply)) == 0);

@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t width = size ? data[0] % 70 : 0;
     std::vector<char> field(width + 1, 'x');
     CopyBounded(width ? field.data() : nullptr, width, text);
-    if (width) FUZZ_CHECK(std::strlen(field.data()) == std::min(text.size(), width - 1) || text.find('\0') < width);
+    if (width) FUZZ_CHECK(std::strlen(field.data()) == (text.size() < width ? text.size() : 0) || text.find('\0') < width);
     return 0;
 }
