@@ -148,8 +148,7 @@ BOOL COrbicast5App::InitInstance() {
         m_pMainWnd = dlg;
         dlg->DoModal();
         m_pMainWnd = nullptr;
-        // A worker the exit could not stop in time keeps the dialog it uses until the process ends.
-        if (!dlg->m_bWorkersLeft) delete dlg;
+        ReleaseMainDialog(dlg);
     }
 
     if (m_bChangeAccel) SetAccelerationLevel(m_nSavedAccelLevel);
@@ -163,6 +162,10 @@ BOOL COrbicast5App::InitInstance() {
         m_hDwmApi = nullptr;
     }
     return FALSE;
+}
+
+void COrbicast5App::ReleaseMainDialog(COrbicast5Dlg* dlg) {
+    if (!dlg->m_bWorkersLeft) delete dlg;
 }
 
 int COrbicast5App::ExitInstance() {

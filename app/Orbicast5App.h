@@ -2,6 +2,8 @@
 #include "../framework/Afx.h"
 #include <string>
 
+class COrbicast5Dlg;
+
 // The program's application object: the whole life of the process.
 class COrbicast5App : public CWinApp {
 public:
@@ -11,6 +13,9 @@ public:
     int ExitInstance() override;
     void SetupFilePaths();
     BOOL SetAccelerationLevel(int level);
+    // After the main dialog's run: frees it unless a worker the exit could not
+    // stop in time still uses it (it is then left to the process end).
+    static void ReleaseMainDialog(COrbicast5Dlg* dlg);
 
     std::string m_strHistoryPath;
     std::string m_strProfilePath;

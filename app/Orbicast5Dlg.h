@@ -50,9 +50,19 @@ public:
     void BringToForeground();
     void PumpMessages();
     void AppExit();
+    // A close request: the exit begins (nothing new starts from here on), the
+    // pages, prompts and boxes open above the main dialog are ended, and
+    // AppExit runs once they have unwound, at the main dialog's own level.
+    void BeginExit();
+    void OnExitRequested();
+    // A page, prompt, box, pump or sent report is still open on the stack.
+    bool NestedLoopOpen();
+    // The setting-back steps of the exit (wireless, DHCP, addresses, adapters).
+    void PutNetworkBack();
     // Exit: stops every worker thread through its cancel or stop flag and waits
     // for them, kWorkerStopBoundMs in all; TRUE when none is left running.
     BOOL StopWorkerThreads();
+    void SignalWorkersToStop();
     static constexpr DWORD kWorkerStopBoundMs = 5000;
     // Keeps a handle of a started worker, so that the exit can wait for it.
     void KeepWorkerHandle(CWinThread* thread);
@@ -528,6 +538,9 @@ public:
     std::vector<HANDLE> m_arrWorkerHandle;  // every started worker, for the exit's wait
     int m_bExiting = 0;                     // the exit stops the workers: their reports are dropped
     int m_bWorkersLeft = 0;                 // some were still running at the exit's bound
+    int m_bExitRan = 0;                     // AppExit has run (it runs once)
+    int m_bSessionEnding = 0;               // the exit comes from the end of the session
+    int m_nPumpDepth = 0;                   // PumpMessages loops running
     CAddressList m_arrCancelledAddress;
     CAddressList m_arrFailedAddress;
     CAddressList m_arrTimeoutAddress;

@@ -35,6 +35,7 @@ void COrbicast5Dlg::TimeoutAllTargets() {
 
 void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
     EngineLog(this, 255, "Function : COrbicast5Dlg::ConnectFunction(%d, %d)", bWireless, nMode);
+    if (m_bExiting) return;
     auto fail = [&](const char* code) {
         m_bConnectFailed = 0;
         m_nMessageID = 9;
