@@ -321,6 +321,8 @@ public:
     BOOL RestoreStaticAddresses(const char* key);
     // RestoreStaticAddresses for the switched adapter while a DHCP switch is outstanding.
     void RestoreSwitchedAdapter();
+    // The end of a connect thread's attempt that did not connect: its own switch is put back.
+    void RestoreSwitchOf(unsigned serial);
     void DeleteTemporaryAddress();
     // Every temporary address is known here from the moment it is added.
     void KeepNteContext(ULONG context);
@@ -409,11 +411,13 @@ public:
     void GetCurrentWirelessSettings(int index, int* encryption, char* ssid, int* infrastructure);
     // Takes over the helper program a join started (ending an earlier one).
     void KeepWpaHelper(HANDLE process, HANDLE thread);
-    // The adapter whose "Orbicast" profile was stored by a join (-1 none).
+    // The adapters on which a join stored the "Orbicast" profile.
     void KeepJoinedAdapter(int index);
-    int JoinedAdapter();
-    // Deletes the stored profile on the joined adapter, if any.
-    void DeleteJoinedProfile();
+    void ForgetJoinedAdapter(int index);
+    int JoinedAdapter();  // the last one joined (-1 none)
+    std::vector<int> JoinedAdapters();
+    // Deletes the stored profile on every joined adapter (leaving their networks first, with leave).
+    void DeleteJoinedProfile(bool leave = false);
     // Files holding a network key: known from their writing until deleted.
     void KeepKeyFile(const std::string& path);
     // Deletes it (tried again once); FALSE, logged, when it stays.
@@ -595,11 +599,14 @@ public:
     std::mutex m_savedAddressLock;
     int m_bSwitchedToDhcp = 0;
     std::string m_strSwitchedAdapterKey;  // the adapter the DHCP switch changed
+    unsigned m_nSwitchOwner = 0;          // serial of the connect thread that made the switch
+    int m_bSwitchInUse = 0;               // that attempt connected: its session uses the switch
+    HANDLE m_hDhcpSwitch = nullptr;       // the switch's netsh, until a restore has seen it end
     // Guards what the connect thread hands over the moment it exists.
     std::mutex m_pcChangeLock;
     std::vector<ULONG> m_arrNteContext;  // every temporary address not yet deleted
     CAddressList m_arrKeyFile;           // key files not yet deleted
-    int m_nJoinedAdapter = -1;           // adapter whose profile a join stored
+    std::vector<int> m_arrJoinedAdapter;  // adapters whose profile a join stored, the last one last
     CAddressList m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway, m_arrSavedGatewayMetric;
 
 private:

@@ -130,9 +130,12 @@ void COrbicast5Dlg::ConnectThreadPoll() {
     if (app->m_bConnectThredResult) {
         SetConnectThreadSlot(this, nullptr);
         PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+        std::lock_guard<std::mutex> lock(m_savedAddressLock);
+        // A session of this attempt will use its switch: it is put back when that session ends.
+        if (m_bSwitchedToDhcp && m_nSwitchOwner == m_nConnectThreadSerial) m_bSwitchInUse = 1;
     } else {
-        // A failed, timed-out or cancelled attempt puts a switched adapter back.
-        RestoreSwitchedAdapter();
+        // A failed, timed-out or cancelled attempt puts back the switch it made, never another's.
+        RestoreSwitchOf(m_nConnectThreadSerial);
     }
 }
 
@@ -276,6 +279,16 @@ BOOL COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
         }
     if (!adapter || adapter->szConnectionName[0] == '\0') return FALSE;
     std::lock_guard<std::mutex> lock(m_savedAddressLock);
+    // Never beside the switch: a DHCP switch that lands after the restore would lose the settings.
+    if (m_hDhcpSwitch) {
+        if (::WaitForSingleObject(m_hDhcpSwitch, kRestoreCommandWait) != WAIT_OBJECT_0) {
+            EngineLog(this, 2, "RestoreStaticAddresses : the switch to DHCP still runs after %lu ms",
+                      kRestoreCommandWait);
+            return FALSE;
+        }
+        ::CloseHandle(m_hDhcpSwitch);
+        m_hDhcpSwitch = nullptr;
+    }
     int rejected = 0;
     std::vector<std::string> lines =
         NetshRestoreCommands(adapter->szConnectionName, m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway,
@@ -299,6 +312,8 @@ BOOL COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
         return FALSE;
     }
     m_bSwitchedToDhcp = 0;
+    m_nSwitchOwner = 0;
+    m_bSwitchInUse = 0;
     m_arrSavedIPAddress.clear();
     m_arrSavedSubnetMask.clear();
     m_arrSavedGateway.clear();
@@ -313,6 +328,15 @@ void COrbicast5Dlg::RestoreSwitchedAdapter() {
         if (m_bSwitchedToDhcp) switched = m_strSwitchedAdapterKey;
     }
     // The adapter that was switched, whichever is current now.
+    if (!switched.empty()) RestoreStaticAddresses(switched.c_str());
+}
+
+void COrbicast5Dlg::RestoreSwitchOf(unsigned serial) {
+    std::string switched;
+    {
+        std::lock_guard<std::mutex> lock(m_savedAddressLock);
+        if (m_bSwitchedToDhcp && m_nSwitchOwner == serial) switched = m_strSwitchedAdapterKey;
+    }
     if (!switched.empty()) RestoreStaticAddresses(switched.c_str());
 }
 

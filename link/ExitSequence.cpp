@@ -192,8 +192,8 @@ void COrbicast5Dlg::PutNetworkBack() {
         DisconnectWirelessLAN();
         m_bWirelessConnected = 0;
     }
-    // An attempt that never brought the link up leaves no profile and no switch behind.
-    DeleteJoinedProfile();
+    // Every adapter a join used is left and loses its profile, and no switch stays behind.
+    DeleteJoinedProfile(true);
     RestoreSwitchedAdapter();
     WlanExit();
     if (m_hWlanDll) {

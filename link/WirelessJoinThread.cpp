@@ -142,5 +142,5 @@ void CConnectThread::DeleteUnjoinedProfile() {
     if (!m_bProfileStored || !m_pMainDlg) return;
     m_bProfileStored = 0;
     m_pMainDlg->DeleteWirelessProfile(m_nAdapterIndex);
-    if (m_pMainDlg->JoinedAdapter() == m_nAdapterIndex) m_pMainDlg->KeepJoinedAdapter(-1);
+    m_pMainDlg->ForgetJoinedAdapter(m_nAdapterIndex);
 }
