@@ -594,6 +594,7 @@ public:
     int m_bWzcStopped = 0;
     int m_bWirelessConnected = 0;
     HANDLE m_hHelperProcess = nullptr, m_hHelperThread = nullptr;  // the wireless helper program
+    int m_bHelpersEnded = 0;  // the exit has ended the helper: a later one is ended as it is kept
     CAddressList m_arrEnabledAdapter;
     // Guards the DHCP switch and the saved fixed settings (written by the connect thread).
     std::mutex m_savedAddressLock;

@@ -78,6 +78,11 @@ BOOL CConnectThread::PreTranslateMessage(MSG* msg) {
         msg->message == kStepUnused)
         return CWinThread::PreTranslateMessage(msg);
     Log("Function : CConnectThread::PreTranslateMessage(WM_USER+%u)", msg->message - WM_USER);
+    // A cancel (or the exit) between two steps starts no further one.
+    if (m_bCancel) {
+        CancelEnd();
+        return TRUE;
+    }
     switch (msg->message) {
     case kStepNativeJoin: NativeJoin(); break;
     case kStepLegacyJoin: LegacyJoin(); break;
@@ -270,7 +275,8 @@ void CConnectThread::CheckAdapterDhcp() {
 void CConnectThread::SwitchToDhcpIfStatic(bool found, bool dhcpEnabled) {
     // Fixed settings saved by an earlier attempt stay until they are restored:
     // one switch at a time, so another adapter's switch puts the first one back.
-    bool needed = found && m_nNetworkType == 2 && !dhcpEnabled;
+    // Cancelled (or the exit under way): nothing more is changed.
+    bool needed = found && m_nNetworkType == 2 && !dhcpEnabled && !m_bCancel;
     std::string switched;
     bool inUse = false;
     {

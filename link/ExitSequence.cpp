@@ -154,6 +154,10 @@ void COrbicast5Dlg::AppExit() {
     EndOwnMessageBoxes();
     m_bWorkersLeft = !StopWorkerThreads();
     DeleteKeyFiles();
+    {
+        std::lock_guard<std::mutex> hold(m_pcChangeLock);
+        m_bHelpersEnded = 1;
+    }
     EndWpaHelper();
     EndProcessesNamed("Vellmark.exe", 0);
     KillTimer(2);

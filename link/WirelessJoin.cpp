@@ -88,9 +88,15 @@ void COrbicast5Dlg::KeepWpaHelper(HANDLE process, HANDLE thread) {
     if (!process && !thread) return;
     // One helper at a time: a second join ends the earlier one.
     EndWpaHelper();
-    std::lock_guard<std::mutex> hold(m_pcChangeLock);
-    m_hHelperProcess = process;
-    m_hHelperThread = thread;
+    bool late = false;
+    {
+        std::lock_guard<std::mutex> hold(m_pcChangeLock);
+        m_hHelperProcess = process;
+        m_hHelperThread = thread;
+        late = m_bHelpersEnded != 0;
+    }
+    // Started after the exit ended the helpers: nobody else would end it.
+    if (late) EndWpaHelper();
 }
 
 void COrbicast5Dlg::EndWpaHelper() {

@@ -606,3 +606,21 @@ TEST_F(WirelessJoin, ExitDisablesAgainEveryAdapterTheProgramEnabled) {
     EXPECT_LT(first, second) << "in order";
     ::FreeLibrary(adapters);
 }
+
+TEST_F(WirelessJoin, ACancelBeforeTheJoinStepsStoresNoProfileAndJoinsNothing) {
+    dlg.m_bVistaOrLater = 1;
+    ASSERT_NE(nullptr, StartJoin<CConnectThread>(1, 5, "proj net", "wpakey99", "0011223344AA",
+                                                 [](CConnectThread* t) { t->m_bCancel = 1; }));
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 10000));
+    EXPECT_EQ("", wlan.Calls("OC_WLANdll2")) << "a join step ran";
+    EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+}
+
+TEST_F(WirelessJoin, AHelperAJoinStartsAfterTheExitEndedTheHelpersIsEndedAtOnce) {
+    dlg.AppExit();
+    HANDLE watch = StartHelper();
+    ASSERT_NE(nullptr, watch);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch, 5000)) << "a helper outlived the exit";
+    ::CloseHandle(watch);
+    EXPECT_EQ(nullptr, dlg.m_hHelperProcess);
+}
