@@ -253,3 +253,36 @@ TEST_F(ExitFromInside, TheMyConnectionBoxOfPage509EndsWithNoShowDisplay) {
     EXPECT_FALSE(projector.Reached());
     EXPECT_EQ(1u, ExitRuns());
 }
+
+namespace {
+struct DisableWatch {
+    std::string calls;
+    HANDLE engine;
+};
+// Stands in for the engine's process: it ends once the adapter is disabled again (or at its bound).
+DWORD WINAPI EndEngineOnceDisabled(void* p) {
+    DisableWatch* w = static_cast<DisableWatch*>(p);
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 15000; ::Sleep(20))
+        if (ReadFileText(w->calls).find("OC_DisableAdapter({E0})") != std::string::npos) break;
+    ::SetEvent(w->engine);
+    return 0;
+}
+}  // namespace
+
+TEST_F(ExitFromInside, AtTheSessionEndThePCIsPutBackBeforeTheEnginesWait) {
+    HMODULE adapters = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_NwAdapter.dll").c_str());
+    ASSERT_NE(nullptr, adapters);
+    dlg.m_arrEnabledAdapter = {"{E0}"};
+    DisableWatch watch{dir.file("OC_NwAdapter.calls"), ::CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    dlg.m_hEngineProcess = watch.engine;
+    HANDLE watcher = ::CreateThread(nullptr, 0, EndEngineOnceDisabled, &watch, 0, nullptr);
+    DWORD start = ::GetTickCount();
+    EXPECT_TRUE(::SendMessageA(dlg.m_hWnd, WM_QUERYENDSESSION, 0, 0));
+    EXPECT_EQ(1, dlg.m_bExitRan);
+    EXPECT_LT(::GetTickCount() - start, 5000u) << "the PC was put back only after the engine's wait";
+    ::WaitForSingleObject(watcher, 20000);
+    ::CloseHandle(watcher);
+    dlg.m_hEngineProcess = nullptr;
+    ::CloseHandle(watch.engine);
+    ::FreeLibrary(adapters);
+}
