@@ -154,9 +154,12 @@ TEST_F(ExitFromInside, TheKind9PageOfAPartialFailureStartsNoStatusCheckAndNoConn
     dlg.m_bWizardActive = 1;
     dlg.m_nMessageID = 9;
     dlg.m_nMessageDetail = 0xFF;
+    int attempt = dlg.m_nAttempt;
     PageDriver driver({[&] {
         if (dlg.m_nMessagePageKind != 9 || !FindPage(IDC_MSG_OK)) return false;
         PostClose();
+        // A step queued behind the close reaches the window while the page unwinds.
+        dlg.PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
         return true;
     }});
     dlg.OnPjtConnectMessage(0, 0);
@@ -165,6 +168,7 @@ TEST_F(ExitFromInside, TheKind9PageOfAPartialFailureStartsNoStatusCheckAndNoConn
     ASSERT_TRUE(PumpUntil([&] { return dlg.m_bExitRan != 0; }, 10000));
     EXPECT_FALSE(AnySlot(dlg.m_pStatusCheckThread)) << "a status check started";
     EXPECT_FALSE(projector.Reached()) << "the projector's control port was reached after the close";
+    EXPECT_EQ(attempt, dlg.m_nAttempt) << "a queued step began a round of checks";
     EXPECT_EQ(1u, ExitRuns());
 }
 
