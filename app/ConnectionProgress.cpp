@@ -186,6 +186,7 @@ void COrbicast5Dlg::StartModelChecks() {
 }
 
 void COrbicast5Dlg::StartModelCheck(int i, const std::string& address) {
+    if (m_bExiting) return;
     CModelCheckThread* t = AfxBeginThread<CModelCheckThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     {
         std::lock_guard<std::mutex> hold(m_threadSlotLock);
@@ -202,6 +203,7 @@ void COrbicast5Dlg::StartModelCheck(int i, const std::string& address) {
 }
 
 void COrbicast5Dlg::StartStatusChecks() {
+    if (m_bExiting) return;
     std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
     int slot = 0;
     for (size_t i = 0; i < targets.size() && slot < 12; ++i) {
@@ -315,8 +317,8 @@ void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
         }
         m_arrConnectTarget.SetAt(k, t);
     }
-    // Cancelled while a prompt was open: the cancel has ended the attempt.
-    if (m_bAttemptStopped) {
+    // Cancelled while a prompt was open: the cancel has ended the attempt; the exit ends everything.
+    if (m_bAttemptStopped || m_bExiting) {
         m_bWatchdogDuringPrompt = 0;
         return;
     }

@@ -18,6 +18,8 @@ bool IsNoModeratorModel(int modelType) {
 }
 
 void COrbicast5Dlg::OnTimer(UINT_PTR id) {
+    // Once the exit has begun, no timer starts a step.
+    if (m_bExiting) return;
     if (id == 2) {
         OnHousekeepingTimer();
     } else if (id == 12) {
@@ -110,8 +112,8 @@ void COrbicast5Dlg::AdvanceTargetCursor() {
 }
 
 void COrbicast5Dlg::SendConnectAtCursor() {
-    // An attempt cancelled or failed sends no further "Connect".
-    if (m_bAttemptStopped) return;
+    // An attempt cancelled or failed, or the exit, sends no further "Connect".
+    if (m_bAttemptStopped || m_bExiting) return;
     stConnectIpData t{};
     if (m_nTargetCursor < 0 || !m_arrConnectTarget.GetAt((size_t)m_nTargetCursor, &t)) return;
     if (m_nTargetCursor >= 12) return;

@@ -47,6 +47,12 @@ const char* MainMessageName(UINT msg) {
 LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (HandleSkinMessage(msg, wParam, lParam, &result)) return result;
+    if (msg == WM_EXIT_REQUESTED) {
+        OnExitRequested();
+        return 0;
+    }
+    // Once the exit has begun, no report, step or play starts anything.
+    if (m_bExiting && (msg == WM_SHOWDISPLAY_PLAY || msg == WM_MODELCHECK_ENDED || MainMessageName(msg))) return 0;
     if (msg == WM_SHOWDISPLAY_PLAY) {
         OnShowDisplayPlay();
         return 0;
@@ -57,8 +63,6 @@ LRESULT COrbicast5Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     const char* name = MainMessageName(msg);
     if (!name) return CDialog::WindowProc(msg, wParam, lParam);
-    // While the exit stops the workers, a check's sent report starts nothing.
-    if (m_bExiting && msg == WM_NOTIFY_CONNECT_SUCCESS) return 0;
     if (msg == WM_NOTIFY_QMPRESENTER_CONNECT) {
         OnQmPresenterConnect();
         return 0;

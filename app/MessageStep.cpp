@@ -58,6 +58,8 @@ void COrbicast5Dlg::BackToStartPage() {
 }
 
 void COrbicast5Dlg::OnMessageAnswer(int kind, int answer) {
+    // A page the exit ended starts nothing.
+    if (m_bExiting) return;
     // A page ended by the end of a dialog below it (-1) was closed.
     if (answer < 0) answer = kClosed;
     if (answer == kClosed && IsOKOnlyKind(kind)) answer = kOK;

@@ -73,6 +73,7 @@
 #define WM_SHOWDISPLAY_PLAY (WM_USER + 562)  // a "Play" waits in the main dialog's queue
 #define WM_MODELCHECK_ENDED (WM_USER + 563)  // a stopped model check ended: wParam index, lParam its check number
 #define WM_NOTIFY_MOUSEHOOK (WM_USER + 999)  // 0x7E7, from OC_Hook
+#define WM_EXIT_REQUESTED (WM_USER + 564)  // the exit waits for the nested loops to unwind
 #define WM_STATUSCHECK_ENDED (WM_USER + 2000)
 #define WM_STATUSCHECK_INPUTSOURCE (WM_USER + 2001)
 #define WM_STATUSCHECK_PRESENTERMODE (WM_USER + 2002)

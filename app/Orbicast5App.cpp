@@ -146,8 +146,7 @@ BOOL COrbicast5App::InitInstance() {
         m_pMainWnd = dlg;
         dlg->DoModal();
         m_pMainWnd = nullptr;
-        // A worker the exit could not stop in time keeps the dialog it uses until the process ends.
-        if (!dlg->m_bWorkersLeft) delete dlg;
+        ReleaseMainDialog(dlg);
     }
 
     RestoreAccelerationAfterTheRun();
@@ -161,6 +160,10 @@ BOOL COrbicast5App::InitInstance() {
         m_hDwmApi = nullptr;
     }
     return FALSE;
+}
+
+void COrbicast5App::ReleaseMainDialog(COrbicast5Dlg* dlg) {
+    if (!dlg->m_bWorkersLeft) delete dlg;
 }
 
 int COrbicast5App::ExitInstance() {

@@ -2,6 +2,8 @@
 #include "../framework/Afx.h"
 #include <string>
 
+class COrbicast5Dlg;
+
 // The program's application object: the whole life of the process.
 class COrbicast5App : public CWinApp {
 public:
@@ -15,6 +17,9 @@ public:
     // (read from m_strAccelSettingsPath), and the old level after it.
     void SwitchAccelerationForTheRun();
     void RestoreAccelerationAfterTheRun();
+    // After the main dialog's run: frees it unless a worker the exit could not
+    // stop in time still uses it (it is then left to the process end).
+    static void ReleaseMainDialog(COrbicast5Dlg* dlg);
 
     std::string m_strHistoryPath;
     std::string m_strProfilePath;

@@ -20,7 +20,7 @@ COrbicast5Dlg::COrbicast5Dlg(CWnd* parent) : CDialog(IDD_ORBICAST5_DIALOG, paren
     std::memset(m_AdapterInfo, 0, sizeof(m_AdapterInfo));
 }
 
-COrbicast5Dlg::~COrbicast5Dlg() = default;
+COrbicast5Dlg::~COrbicast5Dlg() { CDialog::RefuseNewModals(false); }
 
 void COrbicast5Dlg::DoDataExchange(BOOL save) {
     CDialog::DoDataExchange(save);
@@ -134,6 +134,8 @@ BOOL COrbicast5Dlg::OnInitDialog() {
 }
 
 void COrbicast5Dlg::OnClose() {
+    // An exit under way is not asked for again.
+    if (m_bExiting) return;
     if (m_bConfirmClose) {
         m_bConfirmClose = 0;
         std::string question = MessageText(1, 229);
@@ -143,12 +145,13 @@ void COrbicast5Dlg::OnClose() {
         ::CloseHandle(m_hSessionListMutex);
         m_hSessionListMutex = nullptr;
     }
-    AppExit();
+    BeginExit();
 }
 
 BOOL COrbicast5Dlg::OnQueryEndSession() {
     if (!CDialog::OnQueryEndSession()) return FALSE;
     m_bConfirmClose = 0;
+    if (!m_bExitRan) m_bSessionEnding = 1;
     OnClose();
     return TRUE;
 }
@@ -222,9 +225,10 @@ void COrbicast5Dlg::BringToForeground() {
 void COrbicast5Dlg::PumpMessages() {
     CWinApp* app = AfxGetApp();
     DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start <= 100) {
+    ++m_nPumpDepth;
+    while (!m_bExiting && ::GetTickCount() - start <= 100) {
         MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        while (!m_bExiting && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!app || !app->PumpMessage()) {
                 ::PostQuitMessage(0);
                 break;
@@ -232,6 +236,7 @@ void COrbicast5Dlg::PumpMessages() {
         }
         ::Sleep(1);
     }
+    --m_nPumpDepth;
 }
 
 // Options-panel readers. Without the panel they answer as unchecked controls.

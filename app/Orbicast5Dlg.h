@@ -50,9 +50,19 @@ public:
     void BringToForeground();
     void PumpMessages();
     void AppExit();
+    // A close request: the exit begins (nothing new starts from here on), the
+    // pages, prompts and boxes open above the main dialog are ended, and
+    // AppExit runs once they have unwound, at the main dialog's own level.
+    void BeginExit();
+    void OnExitRequested();
+    // A page, prompt, box, pump or sent report is still open on the stack.
+    bool NestedLoopOpen();
+    // The setting-back steps of the exit (wireless, DHCP, addresses, adapters).
+    void PutNetworkBack();
     // Exit: stops every worker thread through its cancel or stop flag and waits
     // for them, kWorkerStopBoundMs in all; TRUE when none is left running.
     BOOL StopWorkerThreads();
+    void SignalWorkersToStop();
     static constexpr DWORD kWorkerStopBoundMs = 5000;
     // Keeps a handle of a started worker, so that the exit can wait for it.
     void KeepWorkerHandle(CWinThread* thread);
@@ -326,6 +336,8 @@ public:
     BOOL RestoreStaticAddresses(const char* key);
     // RestoreStaticAddresses for the switched adapter while a DHCP switch is outstanding.
     void RestoreSwitchedAdapter();
+    // The end of a connect thread's attempt that did not connect: its own switch is put back.
+    void RestoreSwitchOf(unsigned serial);
     void DeleteTemporaryAddress();
     // Every temporary address is known here from the moment it is added.
     void KeepNteContext(ULONG context);
@@ -414,11 +426,13 @@ public:
     void GetCurrentWirelessSettings(int index, int* encryption, char* ssid, int* infrastructure);
     // Takes over the helper program a join started (ending an earlier one).
     void KeepWpaHelper(HANDLE process, HANDLE thread);
-    // The adapter whose "Orbicast" profile was stored by a join (-1 none).
+    // The adapters on which a join stored the "Orbicast" profile.
     void KeepJoinedAdapter(int index);
-    int JoinedAdapter();
-    // Deletes the stored profile on the joined adapter, if any.
-    void DeleteJoinedProfile();
+    void ForgetJoinedAdapter(int index);
+    int JoinedAdapter();  // the last one joined (-1 none)
+    std::vector<int> JoinedAdapters();
+    // Deletes the stored profile on every joined adapter (leaving their networks first, with leave).
+    void DeleteJoinedProfile(bool leave = false);
     // Files holding a network key: known from their writing until deleted.
     void KeepKeyFile(const std::string& path);
     // Deletes it (tried again once); FALSE, logged, when it stays.
@@ -552,6 +566,9 @@ public:
     std::vector<HANDLE> m_arrWorkerHandle;  // every started worker, for the exit's wait
     int m_bExiting = 0;                     // the exit stops the workers: their reports are dropped
     int m_bWorkersLeft = 0;                 // some were still running at the exit's bound
+    int m_bExitRan = 0;                     // AppExit has run (it runs once)
+    int m_bSessionEnding = 0;               // the exit comes from the end of the session
+    int m_nPumpDepth = 0;                   // PumpMessages loops running
     CAddressList m_arrCancelledAddress;
     CAddressList m_arrFailedAddress;
     CAddressList m_arrTimeoutAddress;
@@ -601,16 +618,20 @@ public:
     int m_bWzcStopped = 0;
     int m_bWirelessConnected = 0;
     HANDLE m_hHelperProcess = nullptr, m_hHelperThread = nullptr;  // the wireless helper program
+    int m_bHelpersEnded = 0;  // the exit has ended the helper: a later one is ended as it is kept
     CAddressList m_arrEnabledAdapter;
     // Guards the DHCP switch and the saved fixed settings (written by the connect thread).
     std::mutex m_savedAddressLock;
     int m_bSwitchedToDhcp = 0;
     std::string m_strSwitchedAdapterKey;  // the adapter the DHCP switch changed
+    unsigned m_nSwitchOwner = 0;          // serial of the connect thread that made the switch
+    int m_bSwitchInUse = 0;               // that attempt connected: its session uses the switch
+    HANDLE m_hDhcpSwitch = nullptr;       // the switch's netsh, until a restore has seen it end
     // Guards what the connect thread hands over the moment it exists.
     std::mutex m_pcChangeLock;
     std::vector<ULONG> m_arrNteContext;  // every temporary address not yet deleted
     CAddressList m_arrKeyFile;           // key files not yet deleted
-    int m_nJoinedAdapter = -1;           // adapter whose profile a join stored
+    std::vector<int> m_arrJoinedAdapter;  // adapters whose profile a join stored, the last one last
     CAddressList m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway, m_arrSavedGatewayMetric;
 
 private:

@@ -410,6 +410,7 @@ void COrbicast5Dlg::OnPage509Result(int result) {
 }
 
 void COrbicast5Dlg::StartDisplay() {
+    if (m_bExiting) return;
     if (m_arrSessionInfo.size() > 1 && m_nDisplayMode != 1) {
         std::vector<stSessionInfo> sessions = m_arrSessionInfo;
         for (const stSessionInfo& s : sessions) {

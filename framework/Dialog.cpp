@@ -29,9 +29,10 @@ INT_PTR CDialog::DoModal() {
         if (main && main != this) owner = main->m_hWnd;
     }
     if (owner) owner = ::GetAncestor(owner, GA_ROOT);
+    m_nModalResult = -1;
+    if (RefusingModals()) return -1;
     m_bModal = true;
     m_bEndModal = false;
-    m_nModalResult = -1;
     if (!CreateFromTemplate(owner)) {
         m_bModal = false;
         return -1;
@@ -82,6 +83,36 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 std::vector<CDialog*>& CDialog::ModalStack() {
     static std::vector<CDialog*> stack;
     return stack;
+}
+
+bool& CDialog::RefusingModals() {
+    static bool refuse = false;
+    return refuse;
+}
+
+void CDialog::RefuseNewModals(bool refuse) { RefusingModals() = refuse; }
+
+namespace {
+size_t FirstAbove(const std::vector<CDialog*>& stack, const CDialog* base) {
+    for (size_t i = 0; i < stack.size(); ++i)
+        if (stack[i] == base) return i + 1;
+    return 0;
+}
+}  // namespace
+
+size_t CDialog::ModalLoopsAbove(const CDialog* base) {
+    const std::vector<CDialog*>& stack = ModalStack();
+    return stack.size() - FirstAbove(stack, base);
+}
+
+void CDialog::EndModalLoopsAbove(const CDialog* base) {
+    std::vector<CDialog*> stack = ModalStack();
+    for (size_t i = FirstAbove(stack, base); i < stack.size(); ++i) {
+        CDialog* d = stack[i];
+        if (d->m_bEndModal) continue;
+        d->m_bEndModal = true;
+        if (d->m_hWnd) ::PostMessageA(d->m_hWnd, WM_NULL, 0, 0);
+    }
 }
 
 void CDialog::EndDialog(int result) {

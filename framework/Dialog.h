@@ -15,6 +15,12 @@ public:
     // of it (their result stays -1), so that their loops let its loop end.
     void EndDialog(int result);
     bool IsModalRunning() const { return m_bModal && !m_bEndModal; }
+    // The modal loops that run above base (all of them when base runs none).
+    static size_t ModalLoopsAbove(const CDialog* base);
+    // Ends those loops (their result stays -1).
+    static void EndModalLoopsAbove(const CDialog* base);
+    // While set, DoModal opens nothing and returns -1.
+    static void RefuseNewModals(bool refuse);
 
     virtual BOOL OnInitDialog();
     // Binds controls of the template to objects (DDX_Control); save is FALSE at start.
@@ -39,4 +45,5 @@ protected:
 private:
     // The modal dialogs whose loops run, outermost first (UI thread only).
     static std::vector<CDialog*>& ModalStack();
+    static bool& RefusingModals();
 };

@@ -53,6 +53,7 @@ bool COrbicast5Dlg::RefusedWhileConnectThreadRuns(const char* who) {
 
 void COrbicast5Dlg::ConnectFunction(int bWireless, int nMode) {
     EngineLog(this, 255, "Function : COrbicast5Dlg::ConnectFunction(%d, %d)", bWireless, nMode);
+    if (m_bExiting) return;
     auto fail = [&](const char* code) { RefuseConnectStart(code); };
     stConnectIpData first{};
     if (!m_arrConnectTarget.GetAt(0, &first)) return fail("10005");
@@ -135,11 +136,16 @@ void COrbicast5Dlg::ConnectThreadPoll() {
     KillTimer(kTimerConnectThread);
     if (app->m_bConnectThredResult) {
         SetConnectThreadSlot(this, nullptr);
-        if (!m_bAttemptStopped) PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
-    } else {
-        // A failed, timed-out or cancelled attempt puts a switched adapter back.
-        RestoreSwitchedAdapter();
+        if (!m_bAttemptStopped) {
+            PostMessage(WM_CONFIRM_TARGETKIND, 0, 0);
+            std::lock_guard<std::mutex> lock(m_savedAddressLock);
+            // A session of this attempt will use its switch: it is put back when that session ends.
+            if (m_bSwitchedToDhcp && m_nSwitchOwner == m_nConnectThreadSerial) m_bSwitchInUse = 1;
+            return;
+        }
     }
+    // A failed, timed-out or cancelled attempt puts back the switch it made, never another's.
+    RestoreSwitchOf(m_nConnectThreadSerial);
 }
 
 BOOL COrbicast5Dlg::OnConnectReport(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -289,6 +295,16 @@ BOOL COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
         }
     if (!adapter || adapter->szConnectionName[0] == '\0') return FALSE;
     std::lock_guard<std::mutex> lock(m_savedAddressLock);
+    // Never beside the switch: a DHCP switch that lands after the restore would lose the settings.
+    if (m_hDhcpSwitch) {
+        if (::WaitForSingleObject(m_hDhcpSwitch, kRestoreCommandWait) != WAIT_OBJECT_0) {
+            EngineLog(this, 2, "RestoreStaticAddresses : the switch to DHCP still runs after %lu ms",
+                      kRestoreCommandWait);
+            return FALSE;
+        }
+        ::CloseHandle(m_hDhcpSwitch);
+        m_hDhcpSwitch = nullptr;
+    }
     int rejected = 0;
     std::vector<std::string> lines =
         NetshRestoreCommands(adapter->szConnectionName, m_arrSavedIPAddress, m_arrSavedSubnetMask, m_arrSavedGateway,
@@ -312,6 +328,8 @@ BOOL COrbicast5Dlg::RestoreStaticAddresses(const char* key) {
         return FALSE;
     }
     m_bSwitchedToDhcp = 0;
+    m_nSwitchOwner = 0;
+    m_bSwitchInUse = 0;
     m_arrSavedIPAddress.clear();
     m_arrSavedSubnetMask.clear();
     m_arrSavedGateway.clear();
@@ -326,6 +344,15 @@ void COrbicast5Dlg::RestoreSwitchedAdapter() {
         if (m_bSwitchedToDhcp) switched = m_strSwitchedAdapterKey;
     }
     // The adapter that was switched, whichever is current now.
+    if (!switched.empty()) RestoreStaticAddresses(switched.c_str());
+}
+
+void COrbicast5Dlg::RestoreSwitchOf(unsigned serial) {
+    std::string switched;
+    {
+        std::lock_guard<std::mutex> lock(m_savedAddressLock);
+        if (m_bSwitchedToDhcp && m_nSwitchOwner == serial) switched = m_strSwitchedAdapterKey;
+    }
     if (!switched.empty()) RestoreStaticAddresses(switched.c_str());
 }
 

@@ -78,7 +78,7 @@ BOOL CConnectThread::PreTranslateMessage(MSG* msg) {
         msg->message == kStepUnused)
         return CWinThread::PreTranslateMessage(msg);
     Log("Function : CConnectThread::PreTranslateMessage(WM_USER+%u)", msg->message - WM_USER);
-    // A cancel between two steps starts no further one.
+    // A cancel (or the exit) between two steps starts no further one.
     if (m_bCancel) {
         CancelEnd();
         return TRUE;
@@ -277,13 +277,21 @@ void CConnectThread::CheckAdapterDhcp() {
 void CConnectThread::SwitchToDhcpIfStatic(bool found, bool dhcpEnabled) {
     // Fixed settings saved by an earlier attempt stay until they are restored:
     // one switch at a time, so another adapter's switch puts the first one back.
-    bool needed = found && m_nNetworkType == 2 && !dhcpEnabled;
+    // Cancelled (or the exit under way): nothing more is changed.
+    bool needed = found && m_nNetworkType == 2 && !dhcpEnabled && !m_bCancel;
     std::string switched;
+    bool inUse = false;
     {
         std::lock_guard<std::mutex> lock(m_pMainDlg->m_savedAddressLock);
         if (m_pMainDlg->m_bSwitchedToDhcp) switched = m_pMainDlg->m_strSwitchedAdapterKey;
+        inUse = m_pMainDlg->m_bSwitchInUse != 0;
     }
     if (!switched.empty() && (!needed || switched == m_strAdapterKey)) return;
+    // A switch a connected session uses stays until that session ends.
+    if (!switched.empty() && inUse) {
+        Log("CheckAdapterDhcp : %s is in use, %s is not switched", switched.c_str(), m_strAdapterKey.c_str());
+        return;
+    }
     if (!switched.empty() && !m_pMainDlg->RestoreStaticAddresses(switched.c_str())) {
         Log("CheckAdapterDhcp : %s is still switched, %s is not", switched.c_str(), m_strAdapterKey.c_str());
         return;
@@ -298,10 +306,15 @@ void CConnectThread::SwitchToDhcpIfStatic(bool found, bool dhcpEnabled) {
     }
     if (!needed) return;
     SaveStaticAddresses(m_strAdapterKey);
-    if (SetAdapterDhcp(m_strAdapterKey)) {
+    HANDLE process = nullptr;
+    if (SetAdapterDhcp(m_strAdapterKey, &process)) {
         std::lock_guard<std::mutex> lock(m_pMainDlg->m_savedAddressLock);
         m_pMainDlg->m_bSwitchedToDhcp = 1;
         m_pMainDlg->m_strSwitchedAdapterKey = m_strAdapterKey;
+        m_pMainDlg->m_nSwitchOwner = m_nSerial;
+        m_pMainDlg->m_bSwitchInUse = 0;
+        if (m_pMainDlg->m_hDhcpSwitch) ::CloseHandle(m_pMainDlg->m_hDhcpSwitch);
+        m_pMainDlg->m_hDhcpSwitch = process;
     }
 }
 
@@ -323,12 +336,12 @@ void CConnectThread::SaveStaticAddresses(const std::string& key) {
     ::RegCloseKey(hkey);
 }
 
-BOOL CConnectThread::SetAdapterDhcp(const std::string& key) {
+BOOL CConnectThread::SetAdapterDhcp(const std::string& key, HANDLE* process) {
     for (const stAdapterInfo& a : m_pMainDlg->m_AdapterInfo) {
         if (key != a.szKey) continue;
         std::string line = NetshDhcpCommand(a.szConnectionName);
         if (line.empty()) return FALSE;
-        return StartNetshCommand(line, nullptr);
+        return StartNetshCommand(line, nullptr, 0, process);
     }
     return FALSE;
 }

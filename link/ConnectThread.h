@@ -72,7 +72,7 @@ public:
     // The switch itself, once the adapter has been looked up.
     void SwitchToDhcpIfStatic(bool found, bool dhcpEnabled);
     void SaveStaticAddresses(const std::string& key);
-    BOOL SetAdapterDhcp(const std::string& key);
+    BOOL SetAdapterDhcp(const std::string& key, HANDLE* process);
     void PlanTemporaryAddress();
     void AddTemporaryAddress();
     void AddGivenAddress();

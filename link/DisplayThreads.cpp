@@ -82,6 +82,16 @@ int CShowDisplayThread::Run() {
 
 CStatusCheckThread::~CStatusCheckThread() { ClearSlot(m_pMainDlg, m_pMainDlg->m_pStatusCheckThread, this); }
 
+namespace {
+// The connect is cut off after 3000 ms, as the model check's is.
+bool ConnectWithCutOff(CBridgeSocket* s, const std::string& address) {
+    s->StartTimeout();
+    BOOL connected = s->Connect(address.c_str(), kControlPort);
+    s->KillTimeout();
+    return connected != FALSE;
+}
+}  // namespace
+
 int CStatusCheckThread::Run() {
     COrbicast5Dlg* dlg = m_pMainDlg;
     const int i = m_nIndex;
@@ -96,7 +106,7 @@ int CStatusCheckThread::Run() {
         endEarly(1);
     } else if (m_bStop) {
         // stopped before the connect: nothing more
-    } else if (!s->Connect(m_strAddress.c_str(), kControlPort)) {
+    } else if (!ConnectWithCutOff(s, m_strAddress)) {
         endEarly(2);
     } else {
         const struct {

@@ -1,5 +1,6 @@
 #include "WirelessText.h"
 #include "../app/Orbicast5Dlg.h"
+#include "../app/Messages.h"
 #include "AsynLstn.h"
 #include "AsynSvSk.h"
 #include "EngineProcess.h"
@@ -27,17 +28,22 @@ void COrbicast5Dlg::KeepWorkerHandle(CWinThread* thread) {
     m_arrWorkerHandle.push_back(own);
 }
 
+void COrbicast5Dlg::SignalWorkersToStop() {
+    std::lock_guard<std::mutex> hold(m_threadSlotLock);
+    if (m_pConnectThread) m_pConnectThread->m_bCancel = 1;
+    for (int i = 0; i < 12; ++i) {
+        if (m_pModelCheckThread[i]) m_pModelCheckThread[i]->m_bStop = 1;
+        if (m_pStatusCheckThread[i]) m_pStatusCheckThread[i]->m_bStop = 1;
+        if (m_pShowDisplayThread[i]) m_pShowDisplayThread[i]->m_bStop = 1;
+    }
+}
+
 BOOL COrbicast5Dlg::StopWorkerThreads() {
     m_bExiting = 1;
+    SignalWorkersToStop();
     std::vector<HANDLE> handles;
     {
         std::lock_guard<std::mutex> hold(m_threadSlotLock);
-        if (m_pConnectThread) m_pConnectThread->m_bCancel = 1;
-        for (int i = 0; i < 12; ++i) {
-            if (m_pModelCheckThread[i]) m_pModelCheckThread[i]->m_bStop = 1;
-            if (m_pStatusCheckThread[i]) m_pStatusCheckThread[i]->m_bStop = 1;
-            if (m_pShowDisplayThread[i]) m_pShowDisplayThread[i]->m_bStop = 1;
-        }
         handles.swap(m_arrWorkerHandle);
     }
     // A model check sends its report: sent messages are let through (and dropped) while waiting.
@@ -65,24 +71,66 @@ BOOL COrbicast5Dlg::StopWorkerThreads() {
 }
 
 namespace {
-// A system message box: a dialog with the box's text control.
-BOOL CALLBACK EndMessageBox(HWND window, LPARAM) {
+// A system message box of this process: a dialog with the box's text control.
+bool IsOwnMessageBox(HWND window) {
     DWORD process = 0;
     ::GetWindowThreadProcessId(window, &process);
     char name[16] = {0};
-    if (process != ::GetCurrentProcessId() || !::GetClassNameA(window, name, sizeof(name)) ||
-        std::string(name) != "#32770" || !::GetDlgItem(window, 0xFFFF))
-        return TRUE;
+    return process == ::GetCurrentProcessId() && ::GetClassNameA(window, name, sizeof(name)) &&
+           std::string(name) == "#32770" && ::GetDlgItem(window, 0xFFFF);
+}
+
+BOOL CALLBACK EndMessageBox(HWND window, LPARAM) {
+    if (!IsOwnMessageBox(window)) return TRUE;
     // The answer that changes nothing: Cancel, No, else OK.
     int answer = ::GetDlgItem(window, IDCANCEL) ? IDCANCEL : ::GetDlgItem(window, IDNO) ? IDNO : IDOK;
     ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), (LPARAM)::GetDlgItem(window, answer));
     return TRUE;
 }
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    if (!IsOwnMessageBox(window)) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
 }  // namespace
 
 void COrbicast5Dlg::EndOwnMessageBoxes() { ::EnumWindows(EndMessageBox, 0); }
 
+bool COrbicast5Dlg::NestedLoopOpen() {
+    bool box = false;
+    ::EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    return box || CDialog::ModalLoopsAbove(this) > 0 || m_nPumpDepth > 0 || ::InSendMessage();
+}
+
+void COrbicast5Dlg::BeginExit() {
+    m_bExiting = 1;
+    CDialog::RefuseNewModals(true);
+    if (!NestedLoopOpen()) return AppExit();
+    // The workers start ending now; the exit waits for them once the loops are gone.
+    SignalWorkersToStop();
+    CDialog::EndModalLoopsAbove(this);
+    EndOwnMessageBoxes();
+    PostMessage(WM_EXIT_REQUESTED, 0, 0);
+}
+
+void COrbicast5Dlg::OnExitRequested() {
+    if (!m_bExiting) return;
+    if (NestedLoopOpen()) {
+        // Still unwinding: the request waits behind what the loops have queued.
+        CDialog::EndModalLoopsAbove(this);
+        PostMessage(WM_EXIT_REQUESTED, 0, 0);
+        return;
+    }
+    AppExit();
+}
+
 void COrbicast5Dlg::AppExit() {
+    // Once: a second close that reaches the worker wait below finds it done.
+    if (m_bExitRan) return;
+    m_bExitRan = 1;
+    m_bExiting = 1;
+    CDialog::RefuseNewModals(true);
     if (m_bLogEnabled) WriteLog("Function : COrbicast5Dlg::AppExit", 255, this);
     m_hExitCursor = ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32514) /* IDC_WAIT */));
     EndAttempt();
@@ -108,6 +156,10 @@ void COrbicast5Dlg::AppExit() {
     EndOwnMessageBoxes();
     m_bWorkersLeft = !StopWorkerThreads();
     DeleteKeyFiles();
+    {
+        std::lock_guard<std::mutex> hold(m_pcChangeLock);
+        m_bHelpersEnded = 1;
+    }
     EndWpaHelper();
     EndProcessesNamed(wireless::kHelperFile, 0);
     KillTimer(2);
@@ -121,6 +173,8 @@ void COrbicast5Dlg::AppExit() {
     DeleteTemporaryAddresses();
     TerminateCustomizeItems();
     ShowWindow(SW_HIDE);
+    // The session may end the process soon: the PC is put back before the engine's wait.
+    if (m_bSessionEnding) PutNetworkBack();
     if (m_hEngineProcess) {
         ::WaitForSingleObject(m_hEngineProcess, 10000);
         EndProcessesNamed("Vudorevid.exe", ::GetProcessId(m_hEngineProcess));
@@ -133,12 +187,19 @@ void COrbicast5Dlg::AppExit() {
     m_hCaptionRgn = nullptr;
 
     if (m_bFirewallExceptionAdded) RemoveWindowsFirewallException();
+    if (!m_bSessionEnding) PutNetworkBack();
+
+    EndDialog(0);
+    ::SetCursor(m_hExitCursor);
+}
+
+void COrbicast5Dlg::PutNetworkBack() {
     if (m_bWirelessConnected) {
         DisconnectWirelessLAN();
         m_bWirelessConnected = 0;
     }
-    // An attempt that never brought the link up leaves no profile and no switch behind.
-    DeleteJoinedProfile();
+    // Every adapter a join used is left and loses its profile, and no switch stays behind.
+    DeleteJoinedProfile(true);
     RestoreSwitchedAdapter();
     WlanExit();
     if (m_hWlanDll) {
@@ -147,7 +208,4 @@ void COrbicast5Dlg::AppExit() {
     }
     if (m_bVistaOrLater) SetNetworkLocationShow();
     for (const std::string& key : m_arrEnabledAdapter) DisableAdapter(key.c_str());
-
-    EndDialog(0);
-    ::SetCursor(m_hExitCursor);
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 namespace {
-BOOL StartHidden(const char* application, const std::string& line, DWORD* exitCode, DWORD waitMs) {
+BOOL StartHidden(const char* application, const std::string& line, DWORD* exitCode, DWORD waitMs, HANDLE* process) {
     STARTUPINFOA si{};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESHOWWINDOW;
@@ -19,13 +19,16 @@ BOOL StartHidden(const char* application, const std::string& line, DWORD* exitCo
         if (::WaitForSingleObject(pi.hProcess, waitMs) == WAIT_OBJECT_0) ::GetExitCodeProcess(pi.hProcess, exitCode);
     }
     ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+    if (process && !exitCode)
+        *process = pi.hProcess;
+    else
+        ::CloseHandle(pi.hProcess);
     return TRUE;
 }
 }  // namespace
 
-BOOL StartNetshCommand(const std::string& line, DWORD* exitCode, DWORD waitMs) {
+BOOL StartNetshCommand(const std::string& line, DWORD* exitCode, DWORD waitMs, HANDLE* process) {
     std::string program = Platform().NetshPath();
     if (program.empty()) return FALSE;
-    return StartHidden(program.c_str(), line, exitCode, waitMs);
+    return StartHidden(program.c_str(), line, exitCode, waitMs, process);
 }

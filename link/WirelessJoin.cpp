@@ -89,9 +89,15 @@ void COrbicast5Dlg::KeepWpaHelper(HANDLE process, HANDLE thread) {
     if (!process && !thread) return;
     // One helper at a time: a second join ends the earlier one.
     EndWpaHelper();
-    std::lock_guard<std::mutex> hold(m_pcChangeLock);
-    m_hHelperProcess = process;
-    m_hHelperThread = thread;
+    bool late = false;
+    {
+        std::lock_guard<std::mutex> hold(m_pcChangeLock);
+        m_hHelperProcess = process;
+        m_hHelperThread = thread;
+        late = m_bHelpersEnded != 0;
+    }
+    // Started after the exit ended the helpers: nobody else would end it.
+    if (late) EndWpaHelper();
 }
 
 void COrbicast5Dlg::EndWpaHelper() {
@@ -109,19 +115,36 @@ void COrbicast5Dlg::EndWpaHelper() {
 
 void COrbicast5Dlg::KeepJoinedAdapter(int index) {
     std::lock_guard<std::mutex> hold(m_pcChangeLock);
-    m_nJoinedAdapter = index;
+    m_arrJoinedAdapter.erase(std::remove(m_arrJoinedAdapter.begin(), m_arrJoinedAdapter.end(), index),
+                             m_arrJoinedAdapter.end());
+    m_arrJoinedAdapter.push_back(index);
+}
+
+void COrbicast5Dlg::ForgetJoinedAdapter(int index) {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    m_arrJoinedAdapter.erase(std::remove(m_arrJoinedAdapter.begin(), m_arrJoinedAdapter.end(), index),
+                             m_arrJoinedAdapter.end());
 }
 
 int COrbicast5Dlg::JoinedAdapter() {
     std::lock_guard<std::mutex> hold(m_pcChangeLock);
-    return m_nJoinedAdapter;
+    return m_arrJoinedAdapter.empty() ? -1 : m_arrJoinedAdapter.back();
 }
 
-void COrbicast5Dlg::DeleteJoinedProfile() {
-    int joined = JoinedAdapter();
-    if (joined < 0) return;
-    DeleteWirelessProfile(joined);
-    KeepJoinedAdapter(-1);
+std::vector<int> COrbicast5Dlg::JoinedAdapters() {
+    std::lock_guard<std::mutex> hold(m_pcChangeLock);
+    return m_arrJoinedAdapter;
+}
+
+void COrbicast5Dlg::DeleteJoinedProfile(bool leave) {
+    for (int joined : JoinedAdapters()) {
+        if (leave && m_bVistaOrLater && joined >= 0 && joined < 32) {
+            Wlan2Library lib;
+            if (GuidFn disconnect = lib.Get<GuidFn>("OC_WLAN_Disconect")) disconnect(m_AdapterInfo[joined].szGuid);
+        }
+        DeleteWirelessProfile(joined);
+        ForgetJoinedAdapter(joined);
+    }
 }
 
 void COrbicast5Dlg::KeepKeyFile(const std::string& path) {
@@ -169,7 +192,7 @@ void COrbicast5Dlg::DisconnectWirelessLAN() {
     int joined = JoinedAdapter();
     int index = joined >= 0 && joined < 32 ? joined : m_nCurrentAdapter;
     if (index >= 32) return;
-    KeepJoinedAdapter(-1);
+    ForgetJoinedAdapter(index);
     const stAdapterInfo& adapter = m_AdapterInfo[index];
     if (m_bVistaOrLater) {
         Wlan2Library lib;

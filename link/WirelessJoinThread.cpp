@@ -17,10 +17,13 @@ const size_t kProfileBuffer = 4096;
 
 void CConnectThread::NativeJoin() {
     if (m_pMainDlg) m_pMainDlg->DeleteWirelessProfile(m_nAdapterIndex);
+    if (m_bCancel) return CancelEnd();
     if (!WriteWirelessProfile(m_strAdapterGuid, m_nNetworkType, m_nSecurity, m_strSSID, m_strNetworkKey)) {
         Log("ConnectFail(3)");
         return FailureEnd();
     }
+    // The profile stored is deleted as the thread ends.
+    if (m_bCancel) return CancelEnd();
     int connected = 0;
     {
         CScopedLibrary lib("OC_WLANdll2.dll");
@@ -37,7 +40,12 @@ void CConnectThread::NativeJoin() {
         bool adhoc = m_nNetworkType == 0;
         connected = connect(m_strAdapterGuid.c_str(), m_strSSID.c_str(), adhoc ? 0 : m_nNetworkType, kProfileName,
                             adhoc ? "" : m_strBSSID.c_str());
+        // Cancelled while the join ran: the network it joined is left again.
+        typedef int(WINAPI * DisconnectFn)(const char*);
+        DisconnectFn leave = lib.Bind<DisconnectFn>("OC_WLAN_Disconect");
+        if (m_bCancel && connected && leave) leave(m_strAdapterGuid.c_str());
     }
+    if (m_bCancel) return CancelEnd();
     if (!connected) {
         Log("ConnectFail(6)");
         return FailureEnd();  // the stored profile is deleted as the thread ends
@@ -73,6 +81,7 @@ BOOL CConnectThread::WriteWirelessProfile(const std::string& guid, int networkTy
 }
 
 void CConnectThread::LegacyJoin() {
+    if (m_bCancel) return CancelEnd();
     if (m_nSecurity >= 3 && m_nSecurity <= 6) {
         StartWpaHelper(m_strAdapterKey, m_strSSID, m_strNetworkKey);
         m_dwLinkWaitStart = ::GetTickCount();
@@ -138,5 +147,5 @@ void CConnectThread::DeleteUnjoinedProfile() {
     if (!m_bProfileStored || !m_pMainDlg) return;
     m_bProfileStored = 0;
     m_pMainDlg->DeleteWirelessProfile(m_nAdapterIndex);
-    if (m_pMainDlg->JoinedAdapter() == m_nAdapterIndex) m_pMainDlg->KeepJoinedAdapter(-1);
+    m_pMainDlg->ForgetJoinedAdapter(m_nAdapterIndex);
 }

@@ -20,6 +20,8 @@
 //     127.0.102.1 - .12    AttemptEnd.*, one per test or target
 //     127.0.102.13 - .30   AttemptEnd.* (one attempt's whole end), one per test or target
 //     127.0.103.1, .2      BeforePage509.* (targets)
+//     127.0.132.1 - .5     ExitFromInside.*, one per target (control-port listeners)
+//     127.0.132.6          ProjectorThreads.AStatusCheckWhoseConnectHangs... (a full listener)
 //   projector_tests (the stand-in projector itself)
 //     127.0.0.120 - .130   ProjectorSim.*, one per test or stand-in
 //     127.0.106.1          ProjectorSim.GoesOnWith9720WhenPort23CannotBeBound (port 23 held)

@@ -412,6 +412,66 @@ TEST_F(ConnectThread, ARestoreStopsAtAFailedLineAndKeepsTheSavedSettingsOneAdapt
     EXPECT_LT(lines.find(restored), lines.find("\"Wireless Network Connection\" dhcp"));
 }
 
+namespace {
+// The switch step of the connect thread numbered serial, on adapter key.
+void SwitchAs(COrbicast5Dlg& dlg, const char* key, unsigned serial, bool dhcpEnabled) {
+    CConnectThread t;
+    t.m_pMainDlg = &dlg;
+    t.m_strAdapterKey = key;
+    t.m_nNetworkType = 2;
+    t.m_nSerial = dlg.m_nConnectThreadSerial = serial;
+    t.SwitchToDhcpIfStatic(true, dhcpEnabled);
+}
+}  // namespace
+
+TEST_F(ConnectThread, ARestoreRightAfterTheSwitchStartedWaitsForItAndKeepsTheSettings) {
+    OwnNetshPlatform platform(dir.path());
+    platform.SlowLinesWith(" dhcp");
+    // Registry keys of its own: tests at once share the prefix's registry.
+    const char* key = "{00000000-0000-0000-0000-0000000000E1}";
+    std::strcpy(dlg.m_AdapterInfo[0].szKey, key);
+    FixedSettingsKey settings(key);
+    SwitchAs(dlg, key, 7, false);
+    // Cancelled at once: its end puts the switch back while netsh still switches.
+    theOrbicastApp()->m_bConnectThredResult = 0;
+    dlg.ConnectThreadPoll();
+    EXPECT_EQ(FixedSettingsKey::SwitchAndRestoreLines("Local Area Connection"), platform.NetshLog())
+        << "the restore ran beside the switch";
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+}
+
+TEST_F(ConnectThread, AFailedAddedAttemptLeavesTheSwitchAConnectedSessionUsesUntilThatSessionEnds) {
+    OwnNetshPlatform platform(dir.path());
+    const char* key = "{00000000-0000-0000-0000-0000000000E2}";
+    const char* otherKey = "{00000000-0000-0000-0000-0000000000F2}";
+    std::strcpy(dlg.m_AdapterInfo[0].szKey, key);
+    std::strcpy(dlg.m_AdapterInfo[1].szKey, otherKey);
+    std::strcpy(dlg.m_AdapterInfo[1].szConnectionName, "Wireless Network Connection");
+    dlg.m_nAdapterCount = 2;
+    FixedSettingsKey settings(key), otherSettings(otherKey);
+    COrbicast5App* app = theOrbicastApp();
+    // Attempt A switches the adapter and connects.
+    SwitchAs(dlg, key, 1, false);
+    app->m_bConnectThredResult = 1;
+    dlg.ConnectThreadPoll();
+    const std::string restore = "static 10.0.0.5";
+    // Added attempts fail: one on the same adapter (which finds DHCP on), one on another that needs a switch.
+    for (const char* added : {key, otherKey}) {
+        SCOPED_TRACE(added);
+        SwitchAs(dlg, added, dlg.m_nConnectThreadSerial + 1, added == key);
+        app->m_bConnectThredResult = 0;
+        dlg.ConnectThreadPoll();
+        EXPECT_EQ(1, dlg.m_bSwitchedToDhcp);
+        EXPECT_EQ(key, dlg.m_strSwitchedAdapterKey);
+        EXPECT_EQ(std::string::npos, platform.NetshLog().find(restore)) << "the live session's adapter was put back";
+    }
+    EXPECT_EQ(std::string::npos, platform.NetshLog().find("Wireless Network Connection"));
+    // Its session ends: now it is put back.
+    dlg.DisconnectAll();
+    EXPECT_NE(std::string::npos, platform.NetshLog().find(restore));
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+}
+
 // Inside a namespace whose only adapter holds 10.210.0.1/24.
 class ConnectNs : public ::testing::Test, public ConnectFixture {
 protected:

@@ -55,6 +55,9 @@ TEST_F(ExitSequence, AClosingFromInsideTheSoundNoticeEndsTheBox) {
     UINT_PTR rescue = ::SetTimer(nullptr, 0, 8000, Rescue);
     DWORD start = ::GetTickCount();
     dlg.OnSoundStop();
+    EXPECT_EQ(0, dlg.m_bExitRan) << "the exit waits until the box has unwound";
+    // Then it runs from the main window's own loop.
+    EXPECT_TRUE(window.PumpUntil([&] { return dlg.m_bExitRan != 0; }, 8000));
     ::KillTimer(nullptr, rescue);
     EXPECT_FALSE(g_rescued) << "the box outlived the exit";
     EXPECT_LT(::GetTickCount() - start, 8000u);
@@ -98,7 +101,21 @@ public:
         return FALSE;
     }
 };
+
+// The dialog as the application object runs it, on the heap; says when it is freed.
+class WatchedDlg : public COrbicast5Dlg {
+public:
+    explicit WatchedDlg(bool* freed) : m_freed(freed) {}
+    ~WatchedDlg() override { *m_freed = true; }
+    bool* m_freed;
+};
 }  // namespace
+
+TEST(ExitSequenceRelease, ADialogWithoutWorkersLeftIsFreed) {
+    bool freed = false;
+    COrbicast5App::ReleaseMainDialog(new WatchedDlg(&freed));
+    EXPECT_TRUE(freed);
+}
 
 TEST_F(ExitSequence, AWorkerThatDoesNotStopIsWaitedForOnlyUpToTheBoundAndKeepsTheDialog) {
     HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -115,6 +132,13 @@ TEST_F(ExitSequence, AWorkerThatDoesNotStopIsWaitedForOnlyUpToTheBoundAndKeepsTh
     EXPECT_GE(took, COrbicast5Dlg::kWorkerStopBoundMs);
     EXPECT_LT(took, 500 + COrbicast5Dlg::kWorkerStopBoundMs + 1500);
     EXPECT_EQ(1, dlg.m_bWorkersLeft) << "the dialog is not freed under it";
+    // What the application object does with a dialog so left.
+    bool freed = false;
+    WatchedDlg* ran = new WatchedDlg(&freed);
+    ran->m_bWorkersLeft = dlg.m_bWorkersLeft;
+    COrbicast5App::ReleaseMainDialog(ran);
+    EXPECT_FALSE(freed) << "the application object freed a dialog a worker still uses";
+    if (!freed) delete ran;
     EXPECT_NE(std::string::npos, Log().find("StopWorkerThreads : 1 thread(s) still running"));
     ::SetEvent(release);
     EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch, 5000));

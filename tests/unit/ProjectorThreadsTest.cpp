@@ -116,6 +116,40 @@ TEST_F(ProjectorThreads, StatusCheckReadsThreeItemsOnOneConnectionAndReports) {
               got);
 }
 
+TEST_F(ProjectorThreads, AStatusCheckWhoseConnectHangsEndsAfterTheCutOff) {
+    // A listener whose queue is full and that never accepts: a further connect is left unanswered.
+    const char* at = "127.0.132.6";  // tests/support/TestAddresses.h
+    SOCKET full = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(9720);
+    addr.sin_addr.s_addr = ::inet_addr(at);
+    ASSERT_EQ(0, ::bind(full, (sockaddr*)&addr, sizeof(addr)));
+    ASSERT_EQ(0, ::listen(full, 0));
+    std::vector<SOCKET> queued;
+    for (int k = 0; k < 4; ++k) {
+        SOCKET c = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        u_long nonBlocking = 1;
+        ::ioctlsocket(c, FIONBIO, &nonBlocking);
+        ::connect(c, (sockaddr*)&addr, sizeof(addr));
+        queued.push_back(c);
+    }
+    // The queue is full once a connect has completed; what does not fit stays unanswered.
+    fd_set done;
+    FD_ZERO(&done);
+    for (SOCKET c : queued) FD_SET(c, &done);
+    timeval bound{5, 0};
+    ASSERT_GE(::select(0, nullptr, &done, nullptr, &bound), 1);
+    DWORD start = ::GetTickCount();
+    RunThread<CStatusCheckThread>(at, 2, 20000);
+    DWORD took = ::GetTickCount() - start;
+    EXPECT_LT(took, 6000u) << "the connect was not cut off";
+    ASSERT_FALSE(window.Of(WM_STATUSCHECK_ENDED).empty());
+    EXPECT_EQ(2, window.Of(WM_STATUSCHECK_ENDED)[0].lParam) << "ended at the connect";
+    for (SOCKET c : queued) ::closesocket(c);
+    ::closesocket(full);
+}
+
 TEST_F(ProjectorThreads, StatusCheckEarlyEndsCarryTheirReason) {
     struct Case {
         const char* script;

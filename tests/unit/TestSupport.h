@@ -68,6 +68,8 @@ public:
     std::string NetshLog() const { return ReadFileText(m_folder + "netsh-log.txt"); }
     // Lines holding text exit with 1 ("" lets every line succeed).
     void FailLinesWith(const std::string& text) { WriteFileText(m_folder + "netsh-fail.txt", text); }
+    // Lines holding text take 2 s.
+    void SlowLinesWith(const std::string& text) { WriteFileText(m_folder + "netsh-slow.txt", text); }
 
 private:
     std::string m_folder;

@@ -578,3 +578,49 @@ TEST_F(WirelessJoin, AKeyFileThatCannotBeDeletedIsLoggedAndDeletedAtTheExit) {
     EXPECT_TRUE(dlg.m_arrKeyFile.empty());
 }
 
+
+TEST_F(WirelessJoin, ExitLeavesEveryJoinedAdapterAndDeletesEachProfile) {
+    AddOtherAdapter();
+    dlg.m_bVistaOrLater = 1;
+    // An attempt joined adapter 0, an added one adapter 1 (as a stored profile keeps them).
+    dlg.KeepJoinedAdapter(0);
+    dlg.KeepJoinedAdapter(1);
+    dlg.AppExit();
+    const std::string other = dlg.m_AdapterInfo[1].szGuid;
+    EXPECT_EQ(std::string("Disconect ") + kGuid + "\r\nDeleteProfile " + kGuid + "|Orbicast\r\nDisconect " + other +
+                  "\r\nDeleteProfile " + other + "|Orbicast\r\n",
+              wlan.Calls("OC_WLANdll2"));
+    EXPECT_EQ(-1, dlg.JoinedAdapter());
+}
+
+TEST_F(WirelessJoin, ExitDisablesAgainEveryAdapterTheProgramEnabled) {
+    // The adapter library's test double, bound by its name.
+    HMODULE adapters = ::LoadLibraryA((ProgramFolder() + "doubles\\OC_NwAdapter.dll").c_str());
+    ASSERT_NE(nullptr, adapters);
+    dlg.m_arrEnabledAdapter = {"{E0}", "{E1}"};
+    dlg.AppExit();
+    std::string calls = ReadFileText(wlan.dir.file("OC_NwAdapter.calls"));
+    size_t first = calls.find("OC_DisableAdapter({E0})"), second = calls.find("OC_DisableAdapter({E1})");
+    EXPECT_NE(std::string::npos, first) << calls;
+    EXPECT_NE(std::string::npos, second) << calls;
+    EXPECT_LT(first, second) << "in order";
+    ::FreeLibrary(adapters);
+}
+
+TEST_F(WirelessJoin, ACancelBeforeTheJoinStepsStoresNoProfileAndJoinsNothing) {
+    dlg.m_bVistaOrLater = 1;
+    ASSERT_NE(nullptr, StartJoin<CConnectThread>(1, 5, "proj net", "wpakey99", "0011223344AA",
+                                                 [](CConnectThread* t) { t->m_bCancel = 1; }));
+    ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 10000));
+    EXPECT_EQ("", wlan.Calls("OC_WLANdll2")) << "a join step ran";
+    EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
+}
+
+TEST_F(WirelessJoin, AHelperAJoinStartsAfterTheExitEndedTheHelpersIsEndedAtOnce) {
+    dlg.AppExit();
+    HANDLE watch = StartHelper();
+    ASSERT_NE(nullptr, watch);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(watch, 5000)) << "a helper outlived the exit";
+    ::CloseHandle(watch);
+    EXPECT_EQ(nullptr, dlg.m_hHelperProcess);
+}
