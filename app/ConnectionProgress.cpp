@@ -12,6 +12,7 @@
 #include "Orbicast5Dlg.h"
 #include "PasswordDlg.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstring>
 
 bool IsNoModeratorModel(int modelType);
@@ -151,6 +152,8 @@ void COrbicast5Dlg::EndAttempt(bool refused) {
     KillTimer(500);
     KillTargetTimers();
     std::vector<stConnectIpData> targets = m_arrConnectTarget.Snapshot();
+    int targetStages[12];
+    std::copy(m_nTargetStage, m_nTargetStage + 12, targetStages);
     for (size_t i = 0; i < 12; ++i) {
         m_bNamePending[i] = 0;
         m_bModeratorQueryPending[i] = 0;
@@ -165,6 +168,11 @@ void COrbicast5Dlg::EndAttempt(bool refused) {
             m_arrOwedDisconnect.push_back(dotted);
         }
     }
+    // A switch that no target of the attempt came to use (a session being
+    // disconnected puts it back when it is gone).
+    bool reached = false;
+    for (int stage : targetStages) reached = reached || stage > kStageAwaitingConnectAt;
+    if (!reached) RestoreUnusedSwitch();
 }
 
 void COrbicast5Dlg::StartModelChecks() {

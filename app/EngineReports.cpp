@@ -43,6 +43,7 @@ BOOL COrbicast5Dlg::OnEngineReport(UINT msg, WPARAM, LPARAM lParam) {
         }
         m_nPlayState = 0;
         SetDisconnectedState();
+        RestoreUnusedSwitch();
         return TRUE;
     case WM_NOTIFY_VOQDISPCHANGE_SUCCESS:
         OnDisplayChangeAnswer();

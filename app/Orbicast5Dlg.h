@@ -338,6 +338,8 @@ public:
     void RestoreSwitchedAdapter();
     // The end of a connect thread's attempt that did not connect: its own switch is put back.
     void RestoreSwitchOf(unsigned serial);
+    // With no session left and no connect thread running, nothing uses a DHCP switch: it is put back.
+    void RestoreUnusedSwitch();
     void DeleteTemporaryAddress();
     // Every temporary address is known here from the moment it is added.
     void KeepNteContext(ULONG context);

@@ -356,6 +356,12 @@ void COrbicast5Dlg::RestoreSwitchOf(unsigned serial) {
     if (!switched.empty()) RestoreStaticAddresses(switched.c_str());
 }
 
+void COrbicast5Dlg::RestoreUnusedSwitch() {
+    COrbicast5App* app = theOrbicastApp();
+    if (m_bExiting || !m_arrSessionInfo.empty() || (app && app->m_bConnectThreadRunning)) return;
+    RestoreSwitchedAdapter();
+}
+
 void COrbicast5Dlg::DeleteTemporaryAddress() {
     if (m_dwNteContext != 0 && Platform().DeleteIPAddress(m_dwNteContext) == NO_ERROR) {
         ForgetNteContext(m_dwNteContext);

@@ -472,6 +472,72 @@ TEST_F(ConnectThread, AFailedAddedAttemptLeavesTheSwitchAConnectedSessionUsesUnt
     EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
 }
 
+// The thread connected the network, but no target came to a session (the engine
+// refused them all): the end of the attempt puts the switch back. With a session,
+// or a target of the attempt on its way to one, the switch stays until the last
+// session is gone.
+TEST_F(ConnectThread, ASwitchThatNoSessionCameToUseIsPutBackAtTheAttemptsEndOrWithTheLastSession) {
+    OwnNetshPlatform platform(dir.path());
+    const char* key = "{00000000-0000-0000-0000-0000000000E3}";
+    std::strcpy(dlg.m_AdapterInfo[0].szKey, key);
+    FixedSettingsKey settings(key);
+    COrbicast5App* app = theOrbicastApp();
+    const std::string restore = "static 10.0.0.5";
+    auto switchAndConnect = [&](unsigned serial) {
+        dlg.BeginAttempt();
+        SwitchAs(dlg, key, serial, false);
+        app->m_bConnectThredResult = 1;
+        dlg.ConnectThreadPoll();
+        ASSERT_EQ(1, dlg.m_bSwitchInUse);
+    };
+    switchAndConnect(1);
+    stSessionInfo other{};
+    std::strcpy(other.szAddress, "10.0.0.9");
+    dlg.m_arrSessionInfo.push_back(other);
+    dlg.EndAttempt();
+    EXPECT_EQ(std::string::npos, platform.NetshLog().find(restore)) << "another session uses the adapter";
+    dlg.m_arrSessionInfo.clear();
+    dlg.m_nTargetStage[0] = COrbicast5Dlg::kStageConnectedAt;
+    dlg.EndAttempt();
+    EXPECT_EQ(std::string::npos, platform.NetshLog().find(restore)) << "a target came to its session";
+    app->m_bConnectThreadRunning = 1;
+    dlg.EndAttempt();
+    app->m_bConnectThreadRunning = 0;
+    EXPECT_EQ(std::string::npos, platform.NetshLog().find(restore)) << "a connect thread still runs";
+    dlg.EndAttempt();
+    EXPECT_NE(std::string::npos, platform.NetshLog().find(restore));
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+    // Switched and connected again: the last session's end puts it back, not while an attempt connects.
+    auto restores = [&] {
+        std::string log = platform.NetshLog();
+        size_t n = 0;
+        for (size_t at = log.find(restore); at != std::string::npos; at = log.find(restore, at + 1)) ++n;
+        return n;
+    };
+    switchAndConnect(2);
+    dlg.m_bConnecting = 1;
+    dlg.OnEngineReport(WM_NOTIFY_VOQDISCONNECT, 0, 0);
+    EXPECT_EQ(1u, restores());
+    dlg.m_bConnecting = 0;
+    dlg.OnEngineReport(WM_NOTIFY_VOQDISCONNECT, 0, 0);
+    EXPECT_EQ(2u, restores());
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+    // A thread that connects the network after its attempt was cancelled leaves nothing switched.
+    dlg.BeginAttempt();
+    SwitchAs(dlg, key, 3, false);
+    app->m_bConnectThreadRunning = 1;
+    dlg.EndAttempt();
+    app->m_bConnectThreadRunning = 0;
+    app->m_bConnectThredResult = 1;
+    window.PumpUntil([] { return true; }, 0);
+    window.records.clear();
+    dlg.ConnectThreadPoll();
+    window.PumpUntil([] { return true; }, 0);
+    EXPECT_TRUE(window.Of(WM_CONFIRM_TARGETKIND).empty());
+    EXPECT_EQ(3u, restores());
+    EXPECT_EQ(0, dlg.m_bSwitchedToDhcp);
+}
+
 // Inside a namespace whose only adapter holds 10.210.0.1/24.
 class ConnectNs : public ::testing::Test, public ConnectFixture {
 protected:
