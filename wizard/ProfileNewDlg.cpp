@@ -254,7 +254,9 @@ BOOL CProfileNewDlg::InputComplete() const {
             if (::SendDlgItemMessageA(m_hWnd, IDC_PE_MODE, CB_GETCURSEL, 0, 0) < 0) return FALSE;
             if (::GetWindowTextLengthA(GetDlgItem(IDC_PF_SSID)) == 0) return FALSE;
             if (::SendDlgItemMessageA(m_hWnd, IDC_PE_ENCRYPTION, CB_GETCURSEL, 0, 0) < 0) return FALSE;
-            if (!KeyLengthFits(m_nEncryption, static_cast<size_t>(::GetWindowTextLengthA(m_editKey.m_hWnd))))
+            char key[128] = {0};
+            int length = ::GetWindowTextA(m_editKey.m_hWnd, key, sizeof(key));
+            if (length < 0 || length >= (int)sizeof(key) - 1 || !KeyTextFits(m_nEncryption, std::string(key, length)))
                 return FALSE;
         }
     }

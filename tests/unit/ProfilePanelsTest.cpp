@@ -624,6 +624,37 @@ TEST_F(ProfilePanels, AfterADeleteAMyConnectionOnAnAbsentAdapterLeavesTheRadioDi
     EXPECT_TRUE(::IsWindowVisible(page.GetDlgItem(IDC_PAGE_LINE2)));
 }
 
+// The editor takes the keys the wireless pages take: 10 or 26 WEP characters
+// are hexadecimal, a passphrase is printable ASCII.
+TEST_F(ProfilePanels, TheEditorRefusesAWepKeyThatIsNotHexAndAPassphraseThatIsNotPrintableAscii) {
+    Host(profiles, IDD_PAGE501_PROFILE);
+    const struct {
+        const char* item;
+        const char* key;
+        bool complete;
+    } cases[] = {
+        {"WEP64bit", "0123456789", true},      {"WEP64bit", "qwertyuiop", false},
+        {"WEP64bit", "abcde", true},           {"WPA-PSK(AES)", "long-enough-key", true},
+        {"WPA-PSK(AES)", "pass\xe9word", false}, {"WPA-PSK(AES)", "tab\there-key", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.key);
+        CProfileNewDlg editor(&profiles);
+        editor.m_pMainDlg = &dlg;
+        editor.m_pOwner = &profiles;
+        bool complete = !c.complete;
+        int result = RunPageWith(editor, IDC_PE_TITLE, {
+            FillWireless("keys", c.item, c.key),
+            [&](HWND e) {
+                complete = editor.InputComplete() != FALSE;
+                ::PostMessageA(e, WM_COMMAND, MAKEWPARAM(IDC_PF_CANCEL, BN_CLICKED), 0);
+                return true;
+            }});
+        EXPECT_NE(-1, result);
+        EXPECT_EQ(c.complete, complete);
+    }
+}
+
 TEST_F(ProfilePanels, TheEditorsOkStartsDisabledAndRefusesAnIncompleteProfile) {
     Host(profiles, IDD_PAGE501_PROFILE);
     profiles.m_strEditName = "untouched";
