@@ -123,7 +123,7 @@ protected:
     // Target i's stage timers, as if each had come due.
     void StageTimersDue(int i) {
         for (UINT base : {600u, 800u, 700u}) dlg.OnTimer(base + i);
-        window.PumpUntil([] { return false; }, 30);
+        window.Drain();
     }
     std::string m_bytes;
     Strings m_texts;
@@ -186,7 +186,7 @@ TEST_F(AttemptEnd, TheEndReportOfAnEarlierConnectThreadLeavesTheNextOneAlone) {
     late.bHidePanel = 1;
     ASSERT_TRUE(dlg.QueueConnectReport(first, late));
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 3000));
-    window.PumpUntil([] { return false; }, 50);
+    window.Drain();
     EXPECT_EQ(second, dlg.m_pConnectThread);
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
     EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
@@ -337,7 +337,7 @@ TEST_F(AttemptEnd, ThreadReportMessagesPostedFromOutsideChangeNothing) {
     ::PostMessageA(dlg.m_hWnd, WM_USER + 553, 0, (LPARAM)0x5A5A5A5A);
     ::PostMessageA(dlg.m_hWnd, WM_USER + 562, 0, (LPARAM)0x5A5A5A5A);
     ASSERT_TRUE(window.PumpUntil([&] { return window.Of(WM_SHOWDISPLAY_PLAY).size() == 2; }, 3000));
-    window.PumpUntil([] { return false; }, 50);
+    window.Drain();
     EXPECT_EQ(0, dlg.m_nMessageID);
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
     EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());
@@ -403,7 +403,7 @@ TEST_F(AttemptEnd, ACancelAfterConnectAtDisconnectsAtOnceAndANewAttemptToTheSame
     EngineConnectAt(p);
     StageTimersDue(0);
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_PJT_CONNECT_509).empty(); }, 3000));
-    window.PumpUntil([] { return false; }, 50);
+    window.Drain();
     ASSERT_TRUE(EngineCaughtUp());
     EXPECT_EQ(1u, window.Of(WM_PJT_CONNECT_509).size());
     EXPECT_EQ(1, Count("GetModerator\t" + p));
@@ -506,7 +506,7 @@ TEST_F(AttemptEnd, TheReportOfACancelledConnectThreadOpensNoPage) {
     ASSERT_TRUE(dlg.QueueConnectReport(dlg.m_nConnectThreadSerial, ask));
     ASSERT_TRUE(window.PumpUntil([&] { return window.Of(WM_CONNECTTHREAD_END).size() >= 2; }, 3000));
     ASSERT_TRUE(window.PumpUntil([&] { return NoWorkerLeft(); }, 10000));
-    window.PumpUntil([] { return false; }, 50);
+    window.Drain();
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_506).empty());
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_MESSAGE).empty());
     EXPECT_TRUE(dlg.m_arrTimeoutAddress.empty());

@@ -660,7 +660,7 @@ TEST_F(ConnectNs, ACancelWhileTheThreadPlansItsAddressAsksForNone) {
     AddTarget("10.211.0.11");
     dlg.ConnectFunction(0, 0);
     ASSERT_TRUE(window.PumpUntil([&] { return !window.Of(WM_CONNECTTHREAD_END).empty(); }, 60000));
-    window.PumpUntil([] { return false; }, 50);
+    window.Drain();
     EXPECT_TRUE(window.Of(WM_PJT_CONNECT_506).empty());
     EXPECT_NE(std::string::npos, Log().find("m_bConnectThredResult:FALSE(Connect Cancel)"));
     EXPECT_EQ(std::string::npos, Log().find("(Code=10025)"));

@@ -151,6 +151,8 @@ public:
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         }
     }
+    // Runs what this thread has queued, and what that queues in turn.
+    void Drain() { PumpUntil([] { return true; }, 0); }
     std::vector<WindowRecord> Of(UINT msg) const {
         std::vector<WindowRecord> out;
         for (const WindowRecord& r : records)
@@ -159,7 +161,7 @@ public:
     }
     // The wizard's step messages since the last call, what is queued included.
     std::vector<UINT> TakeSteps() {
-        PumpUntil([] { return true; }, 0);
+        Drain();
         std::vector<UINT> out;
         for (const WindowRecord& r : records)
             if (r.msg >= WM_PJT_CONNECT_501 && r.msg <= WM_PJT_CONNECT_MESSAGE) out.push_back(r.msg);
