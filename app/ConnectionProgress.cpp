@@ -33,6 +33,14 @@ bool Listed(const CAddressList& list, const std::string& address) {
     return false;
 }
 
+// Removes one entry of address from the list; true when there was one.
+bool TakeListed(CAddressList& list, const std::string& address) {
+    auto at = std::find(list.begin(), list.end(), address);
+    if (at == list.end()) return false;
+    list.erase(at);
+    return true;
+}
+
 bool IsQuadrantState(int state) { return (state >= 4 && state <= 7) || (state >= 0x84 && state <= 0x87); }
 
 // Input source names of the status text; nullptr leaves the text.
@@ -391,13 +399,11 @@ void COrbicast5Dlg::OnModelCheckReported(int i, LPARAM attempt) {
 void COrbicast5Dlg::OnTargetConnectAt(DWORD address) {
     std::string dotted = FormatDottedAddress(address);
     // The late "ConnectAt" of an ended attempt's target: its owed "Disconnect".
-    for (size_t k = 0; k < m_arrOwedDisconnect.size(); ++k)
-        if (m_arrOwedDisconnect[k] == dotted) {
-            m_arrOwedDisconnect.erase(m_arrOwedDisconnect.begin() + (long)k);
-            m_arrExpectedDisconnect.push_back(dotted);
-            SendEngineCommand(EngineDisconnectCommand(dotted));
-            return;
-        }
+    if (TakeListed(m_arrOwedDisconnect, dotted)) {
+        m_arrExpectedDisconnect.push_back(dotted);
+        SendEngineCommand(EngineDisconnectCommand(dotted));
+        return;
+    }
     int i = m_arrConnectTarget.Find(address);
     if (!TargetInProgress(i, kStageAwaitingConnectAt)) return;
     m_nTargetStage[i] = kStageConnectedAt;
@@ -531,11 +537,7 @@ void COrbicast5Dlg::OnTargetDropped(DWORD address) {
     int i = m_arrConnectTarget.Find(address);
     std::string dotted = FormatDottedAddress(address);
     // A dropped session sends no "ConnectAt": nothing is owed for it.
-    for (size_t k = 0; k < m_arrOwedDisconnect.size(); ++k)
-        if (m_arrOwedDisconnect[k] == dotted) {
-            m_arrOwedDisconnect.erase(m_arrOwedDisconnect.begin() + (long)k);
-            break;
-        }
+    TakeListed(m_arrOwedDisconnect, dotted);
     if (!TargetInProgress(i, kStageAwaitingConnectAt) && !TargetInProgress(i, kStageConnectedAt)) return;
     m_nTargetStage[i] = kStageFinishing;
     KillTimer(800 + i);
